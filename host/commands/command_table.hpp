@@ -1,0 +1,61 @@
+#pragma once
+// The named native commands the interface may call. One JSON object of named
+// arguments in, one JSON value out. A command reports its outcome inside the
+// value it returns; an unexpected result (std::unexpected) means the call itself
+// could not run (missing or non-string argument, unreadable data file) and the
+// interface's promise rejects with that message.
+
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace kivora {
+
+using Json = nlohmann::json;
+using CommandResult = std::expected<Json, std::string>;
+
+// A filter of an open-file dialog: a label and the extensions it shows
+// (lower case, without the dot; the dialog matches them without regard to case).
+struct FileFilter {
+    std::string name;
+    std::vector<std::string> extensions;
+};
+
+struct OpenFileRequest {
+    std::string title;
+    std::vector<FileFilter> filters;
+};
+
+// What the running shell offers to commands. The shell (window or browser mode)
+// fills it in; commands never touch GTK themselves.
+struct ShellServices {
+    // Shows a native open-file dialog owned by the main window and blocks the
+    // calling worker thread until the user answers. nullopt: dismissed (also
+    // when no display exists).
+    std::function<std::optional<std::filesystem::path>(const OpenFileRequest&)> pickFile;
+    // Hands a web address to the desktop's default handler; true when accepted.
+    std::function<bool(const std::string&)> openUri;
+};
+
+struct CommandContext {
+    std::filesystem::path dataDir;  // created by the data-file commands at every call
+    ShellServices shell;
+};
+
+using CommandHandler = std::function<CommandResult(const Json& args, const CommandContext&)>;
+
+struct NamedCommand {
+    std::string name;
+    CommandHandler handler;
+};
+
+// Returns the string argument `name`, or the argument error the interface sees.
+std::expected<std::string, std::string> stringArgument(const Json& args, const std::string& name);
+
+}  // namespace kivora

@@ -1,0 +1,9 @@
+import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
+import { Splash } from "./Splash";
+
+createRoot(document.getElementById("root")!).render(
+  <StrictMode>
+    <Splash />
+  </StrictMode>,
+);
