@@ -121,8 +121,6 @@ export function emptyCard(now: Date = new Date()): SchedulerCard {
   };
 }
 
-const GRADES: readonly Grade[] = [Rating.Again, Rating.Hard, Rating.Good, Rating.Easy];
-
 export class Scheduler {
   readonly params: Readonly<SchedulerParams>;
   /** DECAY = −w20: the exponent of the forgetting curve. */
@@ -131,6 +129,9 @@ export class Scheduler {
   readonly factor: number;
   readonly intervalModifier: number;
   private readonly w: readonly number[];
+  /** e^w8, the scale of stability growth, and the unclamped Easy difficulty: both per-review constants. */
+  private readonly growthScale: number;
+  private readonly easyDifficulty: number;
 
   constructor(params: Partial<SchedulerParams> = {}) {
     this.params = Object.freeze({ ...DEFAULT_PARAMS, ...params });
@@ -138,6 +139,8 @@ export class Scheduler {
     this.decay = -this.w[20]!;
     this.factor = round8(Math.pow(0.9, 1 / this.decay) - 1);
     this.intervalModifier = this.calculate_interval_modifier(this.params.request_retention);
+    this.growthScale = Math.exp(this.w[8]!);
+    this.easyDifficulty = this.init_difficulty(Rating.Easy);
   }
 
   /** Retrievability after t whole days at stability S. */
@@ -183,7 +186,7 @@ export class Scheduler {
   next_difficulty(d: number, g: number): number {
     const deltaD = -this.w[6]! * (g - 3);
     const next = d + this.linear_damping(deltaD, d);
-    return clamp(this.mean_reversion(this.init_difficulty(Rating.Easy), next), D_MIN, D_MAX);
+    return clamp(this.mean_reversion(this.easyDifficulty, next), D_MIN, D_MAX);
   }
 
   /** Stability after a successful review (Hard, Good or Easy); D and S from before it. */
@@ -192,7 +195,7 @@ export class Scheduler {
     const hardPenalty = g === Rating.Hard ? w[15]! : 1;
     const easyBonus = g === Rating.Easy ? w[16]! : 1;
     const growth =
-      Math.exp(w[8]!) * (11 - d) * Math.pow(s, -w[9]!) * (Math.exp((1 - r) * w[10]!) - 1) * hardPenalty * easyBonus;
+      this.growthScale * (11 - d) * Math.pow(s, -w[9]!) * (Math.exp((1 - r) * w[10]!) - 1) * hardPenalty * easyBonus;
     return round8(clamp(s * (1 + growth), S_MIN, S_MAX));
   }
 
@@ -231,27 +234,34 @@ export class Scheduler {
     const isNew = card.state === State.New;
     const t = !isNew && card.last_review ? elapsedUtcDays(card.last_review, now) : 0;
 
-    let candidates: MemoryState[];
+    let again: MemoryState, hard: MemoryState, good: MemoryState, easy: MemoryState;
     if (isNew) {
-      candidates = GRADES.map((g) => this.init_state(g));
+      again = this.init_state(Rating.Again);
+      hard = this.init_state(Rating.Hard);
+      good = this.init_state(Rating.Good);
+      easy = this.init_state(Rating.Easy);
     } else {
       const memory = { difficulty: card.difficulty, stability: card.stability };
       const r = this.forgetting_curve(t, card.stability);
-      candidates = GRADES.map((g) => this.next_state(memory, t, g, r));
+      again = this.next_state(memory, t, Rating.Again, r);
+      hard = this.next_state(memory, t, Rating.Hard, r);
+      good = this.next_state(memory, t, Rating.Good, r);
+      easy = this.next_state(memory, t, Rating.Easy, r);
     }
 
     // The intervals strictly increase from Again to Easy. The order is enforced
     // after the maximum, so it may exceed it by up to three days.
-    let again = this.next_interval(candidates[0]!.stability);
-    let hard = this.next_interval(candidates[1]!.stability);
-    let good = this.next_interval(candidates[2]!.stability);
-    let easy = this.next_interval(candidates[3]!.stability);
-    again = Math.min(again, hard);
-    hard = Math.max(hard, again + 1);
-    good = Math.max(good, hard + 1);
-    easy = Math.max(easy, good + 1);
-    const interval = [again, hard, good, easy][rating - 1]!;
-    const outcome = candidates[rating - 1]!;
+    let againDays = this.next_interval(again.stability);
+    let hardDays = this.next_interval(hard.stability);
+    let goodDays = this.next_interval(good.stability);
+    let easyDays = this.next_interval(easy.stability);
+    againDays = Math.min(againDays, hardDays);
+    hardDays = Math.max(hardDays, againDays + 1);
+    goodDays = Math.max(goodDays, hardDays + 1);
+    easyDays = Math.max(easyDays, goodDays + 1);
+
+    const interval = [againDays, hardDays, goodDays, easyDays][rating - 1]!;
+    const outcome = [again, hard, good, easy][rating - 1]!;
 
     return {
       ...card,

@@ -259,3 +259,46 @@ describe("recordReview", () => {
     expect(recordReview(decks, deckId, cardId, patch, 4)).toBe(decks);
   });
 });
+
+describe("stored document shapes", () => {
+  // The stored records carry many more members; the scheduling helpers accept
+  // them as they are and hand back the same record types.
+  interface StoredCard {
+    id: string;
+    type?: string;
+    front: string;
+    back: string;
+    tags: string[];
+    createdAt: string;
+    due: string | null;
+    dueDate?: number;
+    interval: number;
+    ease: number;
+    reps: number;
+    correctCount: number;
+    ratings: number[];
+    stability?: number;
+    fsrsDifficulty?: number;
+    lastReview?: string;
+    introducedOn?: string;
+    [member: string]: unknown;
+  }
+  interface StoredDeck {
+    id: string;
+    name: string;
+    cards: StoredCard[];
+    [member: string]: unknown;
+  }
+
+  it("records a review on a stored deck and keeps its type", () => {
+    const stored: StoredCard = {
+      id: "s1", front: "f", back: "b", tags: [], createdAt: "2024-05-01T00:00:00.000Z",
+      due: null, interval: 1, ease: 2.5, reps: 0, correctCount: 0, ratings: [], legacy: 1,
+    };
+    const decks: StoredDeck[] = [{ id: "d", name: "D", cards: [stored], extra: true }];
+    const result: StoredDeck[] = recordReview(decks, "d", "s1", scheduleReview(stored, 5, MAY_1), 5);
+    const card: StoredCard = result[0]!.cards[0]!;
+    expect(card).toMatchObject({ ease: 2.5, legacy: 1, reps: 1, interval: 8, ratings: [5], correctCount: 1 });
+    expect(result[0]!.extra).toBe(true);
+  });
+});
