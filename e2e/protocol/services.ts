@@ -1,5 +1,5 @@
 // Starts kivora-services on a free port with a fresh data folder and builds clients for it.
-import { spawn, type ChildProcess } from 'node:child_process'
+import { spawn, spawnSync, type ChildProcess } from 'node:child_process'
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
@@ -136,4 +136,41 @@ export async function confirmedUser(services: Services, firstName = 'Ada', passw
   const verified = await supabase.auth.verifyOtp({ email, token: codeFrom(latestMail(services, email)), type: 'signup' })
   if (verified.error || !verified.data.session) throw verified.error ?? new Error('no session')
   return { supabase, email, password, session: verified.data.session, user: verified.data.session.user }
+}
+
+export interface GenerationRow {
+  user_id: string
+  deck_name: string
+  deck_id: string
+  card_count: number
+  generation_mode: string
+  created_at: string
+}
+
+// Runs SQL against the live services database (as the backend would when it records a generation).
+export function sql(services: Services, statement: string, rows: unknown[][] = []): unknown[][] {
+  const script = [
+    'import json, sqlite3, sys',
+    'db = sqlite3.connect(sys.argv[1], timeout=10)',
+    'db.execute("PRAGMA foreign_keys=ON")',
+    'rows = json.loads(sys.argv[3])',
+    'out = []',
+    'for params in (rows or [[]]):',
+    '    out += [list(r) for r in db.execute(sys.argv[2], params).fetchall()]',
+    'db.commit()',
+    'print(json.dumps(out))',
+  ].join('\n')
+  const result = spawnSync('python3', ['-c', script, join(services.dataDir, 'services.db'), statement, JSON.stringify(rows)], {
+    encoding: 'utf8',
+  })
+  if (result.status !== 0) throw new Error(result.stderr)
+  return JSON.parse(result.stdout) as unknown[][]
+}
+
+export function seedGenerations(services: Services, rows: GenerationRow[]) {
+  sql(
+    services,
+    'INSERT INTO ai_generations(user_id, deck_name, deck_id, card_count, generation_mode, created_at) VALUES (?, ?, ?, ?, ?, ?)',
+    rows.map((r) => [r.user_id, r.deck_name, r.deck_id, r.card_count, r.generation_mode, r.created_at]),
+  )
 }
