@@ -88,24 +88,4 @@ Outcome<Deck> readAnkiPackageBytes(std::string_view bytes, const std::filesystem
     return deck;
 }
 
-nlohmann::ordered_json ankiResultRecord(const Outcome<Deck>& outcome) {
-    if (!outcome) return {{"error", outcome.error()}};
-    nlohmann::ordered_json cards = nlohmann::ordered_json::array();
-    for (const Card& card : outcome->cards) {
-        nlohmann::ordered_json entry;
-        entry["type"] = card.type;
-        entry["front"] = card.front;
-        entry["back"] = card.back;
-        entry["text"] = card.text ? nlohmann::ordered_json(*card.text) : nlohmann::ordered_json(nullptr);
-        entry["tags"] = card.tags;
-        cards.push_back(std::move(entry));
-    }
-    nlohmann::ordered_json deck;
-    deck["name"] = outcome->name;
-    deck["cards"] = std::move(cards);
-    nlohmann::ordered_json record;
-    record["decks"] = nlohmann::ordered_json::array({std::move(deck)});
-    return record;
-}
-
 }  // namespace kivora::anki

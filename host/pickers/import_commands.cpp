@@ -29,7 +29,7 @@ CommandHandler pickAndRead(const OpenFileRequest& dialog,
 }
 
 Json ankiRecord(const std::filesystem::path& path) {
-    return Json(anki::ankiResultRecord(anki::readAnkiPackage(path)));
+    return anki::ankiResultRecord<Json>(anki::readAnkiPackage(path));
 }
 
 Json ankiError(const char* message) { return Json{{"error", message}}; }
