@@ -33,6 +33,12 @@ void CommandDispatcher::dispatch(const std::string& name, Json args, Completion 
     });
 }
 
+void CommandDispatcher::finishDataFileCommands() {
+    std::promise<void> done;
+    dataFile_.post([&done] { done.set_value(); });
+    done.get_future().wait();
+}
+
 CommandResult CommandDispatcher::call(const std::string& name, Json args) {
     std::promise<CommandResult> promise;
     auto future = promise.get_future();

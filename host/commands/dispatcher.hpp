@@ -25,6 +25,9 @@ public:
 
     bool has(const std::string& name) const { return commands_.contains(name); }
 
+    // Waits until every data-file command dispatched so far has finished.
+    void finishDataFileCommands();
+
 private:
     std::map<std::string, CommandHandler, std::less<>> commands_;
     CommandContext context_;
