@@ -1,13 +1,15 @@
 // The global keyboard shortcuts as a decision table: given a key press and the
 // state around it, what the root does. Free of the DOM so it can be tested plainly.
 
+import type { ScreenId } from "../store/types";
+
 export type KeyAction =
   | { kind: "close-palette" }
   | { kind: "close-shortcuts" }
   | { kind: "close-new-deck" }
   | { kind: "toggle-fullscreen" }
   | { kind: "open-palette" }
-  | { kind: "navigate"; screen: string }
+  | { kind: "navigate"; screen: ScreenId }
   | { kind: "none" };
 
 export interface KeyPress {
@@ -32,7 +34,7 @@ export interface KeyDecision {
 
 const NONE: KeyDecision = { action: { kind: "none" }, preventDefault: false };
 
-const CTRL_NAVIGATION: Record<string, string> = {
+const CTRL_NAVIGATION: Record<string, ScreenId> = {
   ",": "screen-settings",
   i: "screen-import",
   d: "screen-decks",

@@ -1,9 +1,10 @@
 // The side rail's destinations and the rules for which screens show it.
+import type { ScreenId } from "../store/types";
 
 export interface RailItem {
   id: "home" | "decks" | "stats" | "create" | "import" | "settings";
   label: string;
-  screen: string;
+  screen: ScreenId;
 }
 
 export const RAIL_ITEMS: readonly RailItem[] = [
@@ -15,7 +16,7 @@ export const RAIL_ITEMS: readonly RailItem[] = [
   { id: "settings", label: "Settings", screen: "screen-settings" },
 ];
 
-const RAIL_SCREENS = new Set([
+const RAIL_SCREENS = new Set<string>([
   "screen-home",
   "screen-decks",
   "screen-deck",
