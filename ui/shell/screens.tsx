@@ -7,7 +7,6 @@ import {
   GraduationCap,
   House,
   Layers,
-  LogIn,
   Settings,
   Sparkles,
   SquareStack,
@@ -15,6 +14,7 @@ import {
   UserRound,
 } from "lucide-react";
 import type { ScreenId } from "../store/types";
+import { AuthPlaceholder } from "./AuthPlaceholder";
 import { placeholderScreen } from "./ScreenPlaceholder";
 
 export interface ScreenEntry {
@@ -32,10 +32,7 @@ const screen = (component: ComponentType, options: Partial<Omit<ScreenEntry, "co
 });
 
 export const SCREENS: Partial<Record<ScreenId, ScreenEntry>> = {
-  "screen-auth": screen(
-    placeholderScreen({ title: "Sign in", subtitle: "Welcome back to Kivora.", icon: LogIn }),
-    { guarded: false },
-  ),
+  "screen-auth": screen(AuthPlaceholder, { guarded: false }),
   "screen-home": screen(placeholderScreen({ title: "Home", subtitle: "Your day at a glance.", icon: House })),
   "screen-decks": screen(placeholderScreen({ title: "Decks", subtitle: "All your decks in one place.", icon: Layers })),
   "screen-deck": screen(placeholderScreen({ title: "Deck", subtitle: "Cards and progress of this deck.", icon: SquareStack })),
