@@ -6,7 +6,7 @@ import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { extname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { chromium, type Browser, type Page } from "playwright-core";
+import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
 
 const repo = resolve(fileURLToPath(new URL(".", import.meta.url)), "../..");
 const buildDir = process.env.KIVORA_BUILD_DIR ?? join(repo, "build");
@@ -52,6 +52,30 @@ function waitForAddress(child: ChildProcess): Promise<string> {
   });
 }
 
+let sharedBrowser: Promise<Browser> | null = null;
+
+/** One Chromium for the whole file; each app gets its own context (and so its own local storage). */
+function browser(): Promise<Browser> {
+  sharedBrowser ??= chromium.launch({
+    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+    args: [
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--no-first-run",
+    ],
+  });
+  return sharedBrowser;
+}
+
+export async function closeBrowser(): Promise<void> {
+  const opened = sharedBrowser;
+  sharedBrowser = null;
+  await (await opened)?.close();
+}
+
 const CONTENT_TYPES: Record<string, string> = {
   ".js": "text/javascript",
   ".css": "text/css",
@@ -89,21 +113,11 @@ export async function startShellApp(options: ShellAppOptions = {}): Promise<Shel
   delete env.DISPLAY;
   delete env.WAYLAND_DISPLAY;
   const child = spawn(kivoraBinary, ["--serve"], { env, stdio: ["ignore", "pipe", "pipe"] });
-  let browser: Browser | undefined;
+  let context: BrowserContext | undefined;
   try {
-    const url = await waitForAddress(child);
-    browser = await chromium.launch({
-      executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
-      args: [
-        "--no-sandbox",
-        "--disable-gpu",
-        "--disable-background-networking",
-        "--disable-component-update",
-        "--disable-sync",
-        "--no-first-run",
-      ],
-    });
-    const page = await browser.newPage({ viewport: options.viewport ?? { width: 1280, height: 820 } });
+    const [url, chromiumBrowser] = await Promise.all([waitForAddress(child), browser()]);
+    context = await chromiumBrowser.newContext({ viewport: options.viewport ?? { width: 1280, height: 820 } });
+    const page = await context.newPage();
     page.on("pageerror", (error) => console.error("[page]", error.message));
     if (options.localStorage) {
       await page.addInitScript((entries: Record<string, string>) => {
@@ -113,7 +127,7 @@ export async function startShellApp(options: ShellAppOptions = {}): Promise<Shel
       }, options.localStorage);
     }
     if (options.uiDir) await swapInterface(page, url, options.uiDir);
-    const opened = browser;
+    const opened = context;
     return {
       url,
       dataDir,
@@ -129,7 +143,7 @@ export async function startShellApp(options: ShellAppOptions = {}): Promise<Shel
       },
     };
   } catch (error) {
-    await browser?.close().catch(() => undefined);
+    await context?.close().catch(() => undefined);
     child.kill("SIGTERM");
     await rm(dataDir, { recursive: true, force: true });
     throw error;

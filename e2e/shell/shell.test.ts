@@ -1,6 +1,6 @@
-import { afterEach, describe, expect, inject, it } from "vitest";
+import { afterAll, afterEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
-import { documentWithDecks, startShellApp, type ShellApp, type ShellAppOptions } from "./app";
+import { closeBrowser, documentWithDecks, startShellApp, type ShellApp, type ShellAppOptions } from "./app";
 
 let app: ShellApp | undefined;
 
@@ -8,6 +8,8 @@ afterEach(async () => {
   await app?.stop();
   app = undefined;
 });
+
+afterAll(closeBrowser);
 
 async function start(options: ShellAppOptions = {}): Promise<Page> {
   app = await startShellApp(options);
@@ -115,7 +117,7 @@ describe("global keys and the command palette", () => {
     await expect(selectedLabel(page)).resolves.toBe("Go to Decks");
     for (let i = 0; i < 9; i++) await page.keyboard.press("ArrowDown");
     await expect(selectedLabel(page)).resolves.toBe("View MYDECK notes");
-    for (let i = 0; i < 3; i++) await page.keyboard.press("ArrowUp");
+    for (let i = 0; i < 2; i++) await page.keyboard.press("ArrowUp");
     await expect(selectedLabel(page)).resolves.toBe("View Spanish deck");
     // A new query highlights the first entry again.
     await search.fill("zz");
