@@ -12,7 +12,7 @@ const ui = resolve(fileURLToPath(new URL(".", import.meta.url)), "../../ui");
 
 export default function setup(project: TestProject) {
   const outDir = mkdtempSync(join(tmpdir(), "kivora-shell-ui-"));
-  execFileSync(join(ui, "node_modules/.bin/vite"), ["build", "--mode", "e2e", "--outDir", outDir, "--emptyOutDir", "--logLevel", "warn"], {
+  execFileSync(join(ui, "node_modules/.bin/vite"), ["build", "--mode", "e2e", "--outDir", outDir, "--emptyOutDir", "--logLevel", "error"], {
     cwd: ui,
     stdio: "inherit",
   });

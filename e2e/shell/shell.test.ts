@@ -188,6 +188,38 @@ describe("global keys and the command palette", () => {
   });
 });
 
+describe("reduce motion", () => {
+  it("stops transitions and animations except the spinner and the progress bar, and switches screens at once", async () => {
+    const data = documentWithDecks([]);
+    const page = await start({ data: { ...data, settings: { ...data.settings, reduceMotion: true } } });
+    await goHome(page);
+    await expect(page.locator(".kivora-app.reduce-motion").count()).resolves.toBe(1);
+    const styles = await page.evaluate(() => {
+      const probe = (className: string) => {
+        const element = document.createElement("div");
+        element.className = className;
+        document.querySelector("main")!.append(element);
+        return element;
+      };
+      const spinner = getComputedStyle(probe("spinner"));
+      const bar = getComputedStyle(probe("progress-indeterminate"), "::after");
+      const railItem = getComputedStyle(document.querySelector(".rail-item")!);
+      return {
+        spinner: [spinner.animationName, spinner.animationDuration],
+        bar: [bar.animationName, bar.animationDuration],
+        railTransition: railItem.transitionDuration,
+      };
+    });
+    expect(styles).toEqual({ spinner: ["kv-spin", "0.7s"], bar: ["kv-sweep", "1.25s"], railTransition: "0s" });
+
+    await page.keyboard.press("Control+d");
+    const opacity = await page
+      .locator('[data-screen="screen-decks"]')
+      .evaluate((element) => getComputedStyle(element).opacity);
+    expect(opacity).toBe("1");
+  });
+});
+
 describe("error guards", () => {
   it("shows the error panel for a failing screen while the rail keeps working", async () => {
     const page = await start({ uiDir: inject("e2eUiDir") });
