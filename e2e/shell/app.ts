@@ -1,16 +1,11 @@
-// Starts `kivora --serve` on a temporary data folder and opens a Chromium page
-// on it. Options let a test seed the data file and local storage, and swap the
-// served interface for the e2e build (which can make a screen throw).
-import { spawn, type ChildProcess } from "node:child_process";
-import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import { extname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
-
-const repo = resolve(fileURLToPath(new URL(".", import.meta.url)), "../..");
-const buildDir = process.env.KIVORA_BUILD_DIR ?? join(repo, "build");
-const kivoraBinary = process.env.KIVORA_BIN ?? join(buildDir, "host/main/kivora");
+// Opens the interface of a real `kivora --serve` (started by the shared harness
+// on a temporary data folder) in Chromium. Options let a test seed the data
+// file and local storage, and swap the served interface for the e2e build
+// (which can make a screen throw).
+import { readFile, rm, writeFile } from "node:fs/promises";
+import { extname, join } from "node:path";
+import type { Browser, BrowserContext, Page } from "playwright-core";
+import { launchChromium, makeDataDir, startKivora } from "../harness/index";
 
 export interface ShellAppOptions {
   /** Written as the data file before the host starts. */
@@ -31,42 +26,11 @@ export interface ShellApp {
   stop(): Promise<void>;
 }
 
-function waitForAddress(child: ChildProcess): Promise<string> {
-  return new Promise((done, fail) => {
-    let output = "";
-    const timer = setTimeout(() => fail(new Error(`kivora did not start:\n${output}`)), 30_000);
-    const onData = (chunk: Buffer) => {
-      output += chunk.toString();
-      const match = /https?:\/\/127\.0\.0\.1:\d+\/?/.exec(output);
-      if (match) {
-        clearTimeout(timer);
-        done(match[0].endsWith("/") ? match[0] : `${match[0]}/`);
-      }
-    };
-    child.stdout?.on("data", onData);
-    child.stderr?.on("data", onData);
-    child.once("exit", (code) => {
-      clearTimeout(timer);
-      fail(new Error(`kivora exited with ${code}:\n${output}`));
-    });
-  });
-}
-
 let sharedBrowser: Promise<Browser> | null = null;
 
 /** One Chromium for the whole file; each app gets its own context (and so its own local storage). */
 function browser(): Promise<Browser> {
-  sharedBrowser ??= chromium.launch({
-    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
-    args: [
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      "--no-first-run",
-    ],
-  });
+  sharedBrowser ??= launchChromium();
   return sharedBrowser;
 }
 
@@ -107,16 +71,19 @@ async function swapInterface(page: Page, url: string, uiDir: string): Promise<vo
 }
 
 export async function startShellApp(options: ShellAppOptions = {}): Promise<ShellApp> {
-  const dataDir = await mkdtemp(join(tmpdir(), "kivora-shell-"));
+  const dataDir = makeDataDir("kivora-shell-");
   if (options.data !== undefined) await writeFile(join(dataDir, "kivora-data.json"), JSON.stringify(options.data));
-  const env: NodeJS.ProcessEnv = { ...process.env, KIVORA_DATA_DIR: dataDir, XDG_RUNTIME_DIR: dataDir };
-  delete env.DISPLAY;
-  delete env.WAYLAND_DISPLAY;
-  const child = spawn(kivoraBinary, ["--serve"], { env, stdio: ["ignore", "pipe", "pipe"] });
   let context: BrowserContext | undefined;
+  const server = await startKivora({ dataDir }).catch(async (error: unknown) => {
+    await rm(dataDir, { recursive: true, force: true });
+    throw error;
+  });
+  const stopServer = async () => {
+    await server.stop();
+    await rm(dataDir, { recursive: true, force: true });
+  };
   try {
-    const [url, chromiumBrowser] = await Promise.all([waitForAddress(child), browser()]);
-    context = await chromiumBrowser.newContext({ viewport: options.viewport ?? { width: 1280, height: 820 } });
+    context = await (await browser()).newContext({ viewport: options.viewport ?? { width: 1280, height: 820 } });
     const page = await context.newPage();
     page.on("pageerror", (error) => console.error("[page]", error.message));
     if (options.localStorage) {
@@ -126,26 +93,23 @@ export async function startShellApp(options: ShellAppOptions = {}): Promise<Shel
         for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
       }, options.localStorage);
     }
-    if (options.uiDir) await swapInterface(page, url, options.uiDir);
+    if (options.uiDir) await swapInterface(page, server.url, options.uiDir);
     const opened = context;
     return {
-      url,
+      url: server.url,
       dataDir,
       page,
       open: async ({ waitUntil = "load" } = {}) => {
-        await page.goto(url, { waitUntil });
+        await page.goto(server.url, { waitUntil });
       },
       stop: async () => {
         await opened.close().catch(() => undefined);
-        child.kill("SIGTERM");
-        await new Promise((done) => (child.exitCode !== null ? done(null) : child.once("exit", done)));
-        await rm(dataDir, { recursive: true, force: true });
+        await stopServer();
       },
     };
   } catch (error) {
     await context?.close().catch(() => undefined);
-    child.kill("SIGTERM");
-    await rm(dataDir, { recursive: true, force: true });
+    await stopServer();
     throw error;
   }
 }
