@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kTemporaryPrefix = ".kivora-write-";
+
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());
@@ -35,7 +37,7 @@ bool syncFolder(const fs::path& dir) {
 class StagedFile {
 public:
     StagedFile(const fs::path& dir, std::string_view data, mode_t mode) {
-        std::string pattern = (dir / ".kivora-write-XXXXXX").string();
+        std::string pattern = (dir / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
         UniqueFd fd{::mkostemp(pattern.data(), O_CLOEXEC)};
         if (!fd) return;
         path_ = pattern;
@@ -122,6 +124,13 @@ bool backupPreMigrationData(const fs::path& dir, std::string_view data) {
     // link() refuses an existing name, so a backup that appeared meanwhile is never replaced.
     if (!staged.ok() || ::link(staged.path().c_str(), target.c_str()) != 0) return false;
     return syncFolder(dir);
+}
+
+void removeStaleTemporaryFiles(const fs::path& dir) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+        if (entry.path().filename().string().starts_with(kTemporaryPrefix)) fs::remove(entry.path(), error);
+    }
 }
 
 bool isValidUtf8(std::string_view text) {
