@@ -105,6 +105,10 @@ export class WebDriverSession {
     return request(this.driver.url, "POST", `/session/${this.id}/execute/async`, { script, args }) as Promise<T>;
   }
 
+  setScriptTimeout(ms: number): Promise<unknown> {
+    return request(this.driver.url, "POST", `/session/${this.id}/timeouts`, { script: ms });
+  }
+
   title(): Promise<string> {
     return request(this.driver.url, "GET", `/session/${this.id}/title`) as Promise<string>;
   }

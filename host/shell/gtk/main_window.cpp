@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gobject_ptr.hpp"
+#include "json_codec.hpp"
 #include "main_thread.hpp"
 
 namespace kivora {
@@ -181,7 +182,7 @@ gboolean MainWindow::onScriptMessage(WebKitUserContentManager*, JSCValue* messag
                                      gpointer self) {
     auto* window = static_cast<MainWindow*>(self);
     GCharPtr text(jsc_value_to_string(message));
-    const auto request = nlohmann::json::parse(text ? text.get() : "", nullptr, false);
+    auto request = parseJson(text ? std::string_view(text.get()) : std::string_view()).value_or(Json());
     JSCContext* context = jsc_value_get_context(message);
 
     auto answer = [context, reply](const std::string& json) {
@@ -194,13 +195,12 @@ gboolean MainWindow::onScriptMessage(WebKitUserContentManager*, JSCValue* messag
         return TRUE;
     }
     const std::string command = request["command"];
-    nlohmann::json args = request.value("args", nlohmann::json::object());
+    Json args = request.contains("args") ? std::move(request["args"]) : Json::object();
 
     g_object_ref(context);
     webkit_script_message_reply_ref(reply);
     window->commands_->dispatch(command, std::move(args), [context, reply](CommandResult result) {
-        std::string json = result ? nlohmann::json{{"ok", std::move(*result)}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                                  : nlohmann::json{{"error", result.error()}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::string json = result ? dumpJson(Json{{"ok", std::move(*result)}}) : dumpJson(Json{{"error", result.error()}});
         runOnMainThread([context, reply, json = std::move(json)] {
             JSCValue* value = jsc_value_new_string(context, json.c_str());
             webkit_script_message_reply_return_value(reply, value);

@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include "json_codec.hpp"
+
 namespace kivora {
 
 namespace {
@@ -95,16 +97,17 @@ void BridgeServer::routes() {
     });
 
     server_->Post(R"(/ipc/([A-Za-z0-9_]+))", [this](const Request& req, Response& res) {
-        nlohmann::json args = nlohmann::json::object();
+        Json args = Json::object();
         if (!req.body.empty()) {
-            args = nlohmann::json::parse(req.body, nullptr, false);
-            if (args.is_discarded()) return refuse(res, 400, "the arguments are not valid JSON");
+            auto parsed = parseJson(req.body);
+            if (!parsed) return refuse(res, 400, "the arguments are not valid JSON");
+            args = std::move(*parsed);
         }
         const std::string name = req.matches[1];
         if (!commands_.has(name)) return refuse(res, 404, "command " + name + " not found");
         auto result = commands_.call(name, std::move(args));
         if (!result) return refuse(res, 400, result.error());
-        res.set_content(result->dump(), "application/json");
+        res.set_content(dumpJson(*result), "application/json");
     });
 
     server_->Get("/events", [this](const Request&, Response& res) {
