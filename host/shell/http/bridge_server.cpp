@@ -2,7 +2,9 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <chrono>
 #include <deque>
 
@@ -15,6 +17,7 @@ namespace kivora {
 namespace {
 
 constexpr auto kKeepAlive = std::chrono::seconds(15);
+constexpr unsigned long long kMaxReserve = 512ull << 20;
 
 bool sameSecret(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -96,10 +99,20 @@ void BridgeServer::routes() {
         return Handled::Unhandled;
     });
 
-    server_->Post(R"(/ipc/([A-Za-z0-9_]+))", [this](const Request& req, Response& res) {
+    // The body is read here rather than by the library so that a document of many
+    // megabytes lands in one buffer sized from Content-Length, without regrowth.
+    server_->Post(R"(/ipc/([A-Za-z0-9_]+))", [this](const Request& req, Response& res,
+                                                    const httplib::ContentReader& content) {
+        std::string body;
+        const auto length = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
+        body.reserve(std::min<unsigned long long>(length, kMaxReserve));
+        content([&body](const char* data, size_t size) {
+            body.append(data, size);
+            return true;
+        });
         Json args = Json::object();
-        if (!req.body.empty()) {
-            auto parsed = parseJson(req.body);
+        if (!body.empty()) {
+            auto parsed = parseJson(body);
             if (!parsed) return refuse(res, 400, "the arguments are not valid JSON");
             args = std::move(*parsed);
         }
