@@ -34,7 +34,9 @@ void refuse(httplib::Response& res, int status, const std::string& message) {
 }  // namespace
 
 struct BridgeServer::Client {
-    std::deque<std::string> queue;  // SSE frames not yet written
+    // SSE frames not yet written; the first one opens the stream at once, so the
+    // page sees it connected without waiting for an event or a keep-alive.
+    std::deque<std::string> queue{": connected\n\n"};
 };
 
 std::string randomToken() {
@@ -55,6 +57,8 @@ std::string randomToken() {
 
 BridgeServer::BridgeServer(std::string token, AppAssets& assets, CommandDispatcher& commands)
     : token_(std::move(token)), assets_(assets), commands_(commands), server_(std::make_unique<httplib::Server>()) {
+    // Replies are small and awaited: send them at once rather than after a delayed ACK.
+    server_->set_tcp_nodelay(true);
     routes();
 }
 
@@ -127,7 +131,7 @@ void BridgeServer::routes() {
         auto client = std::make_shared<Client>();
         {
             std::lock_guard lock(mutex_);
-            client->queue.assign(backlog_.begin(), backlog_.end());
+            client->queue.insert(client->queue.end(), backlog_.begin(), backlog_.end());
             backlog_.clear();
             clients_.push_back(client);
         }
@@ -148,8 +152,9 @@ void BridgeServer::routes() {
             },
             [this, client](bool) {
                 std::lock_guard lock(mutex_);
-                // Frames the page never got wait for the next one that connects.
-                for (auto& frame : client->queue) backlog_.push_back(std::move(frame));
+                // Events the page never got wait for the next one that connects.
+                for (auto& frame : client->queue)
+                    if (frame.starts_with("data:")) backlog_.push_back(std::move(frame));
                 clients_.remove(client);
             });
     });
