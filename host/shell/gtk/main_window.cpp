@@ -222,7 +222,10 @@ gboolean MainWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const std::string target = uri ? uri : "";
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && (target.starts_with(kAppUrl) || target == "about:blank")) {
+    // blob: and data: addresses are the page's own exports, which become downloads.
+    const bool own = target.starts_with(kAppUrl) || target == "about:blank" || target.starts_with("blob:") ||
+                     target.starts_with("data:");
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && own) {
         webkit_policy_decision_use(decision);
         return TRUE;
     }
