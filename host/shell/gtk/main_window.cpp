@@ -100,6 +100,10 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
                          return FALSE;
                      }),
                      this);
+    g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                         static_cast<MainWindow*>(self)->window_ = nullptr;
+                     }),
+                     this);
     // window.close() from the page (and the automation session ending) closes the window.
     g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
 
@@ -134,7 +138,9 @@ void MainWindow::show() {
     gtk_window_present(GTK_WINDOW(window_));
 }
 
-void MainWindow::present() { gtk_window_present(GTK_WINDOW(window_)); }
+void MainWindow::present() {
+    if (window_) gtk_window_present(GTK_WINDOW(window_));
+}
 
 void MainWindow::emit(const std::string& event, const nlohmann::json& payload) {
     const std::string script = "window.__kivoraEmit && window.__kivoraEmit(" + nlohmann::json(event).dump() + "," +
