@@ -238,3 +238,20 @@ export async function eventsInPage(page: Page, event: string): Promise<unknown[]
     event,
   );
 }
+
+/** Calls commands from the test process itself, with the token read from the served page. */
+export async function bridgeClient(server: KivoraServer): Promise<<T = unknown>(command: string, args?: Record<string, unknown>) => Promise<T>> {
+  const html = await (await fetch(server.url)).text();
+  const token = /"bridgeToken":"([0-9a-f]+)"/.exec(html)?.[1];
+  if (!token) throw new Error("the served page carries no bridge token");
+  return async <T>(command: string, args: Record<string, unknown> = {}) => {
+    const response = await fetch(`${server.url}ipc/${command}`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Kivora-Token": token },
+      body: JSON.stringify(args),
+    });
+    const body = (await response.json()) as T & { error?: string };
+    if (!response.ok) throw new Error(body.error ?? `command ${command} failed`);
+    return body as T;
+  };
+}

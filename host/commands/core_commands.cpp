@@ -2,20 +2,36 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "data_file_service.hpp"
 #include "open_external.hpp"
 
 namespace kivora {
 
+namespace {
+
+std::optional<std::string> argumentError(const Json& args, const std::string& name) {
+    if (!args.is_object() || !args.contains(name)) return "missing required key " + name;
+    if (!args.at(name).is_string()) return "invalid type for argument " + name + ": expected a string";
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::expected<std::string, std::string> stringArgument(const Json& args, const std::string& name) {
-    if (!args.is_object() || !args.contains(name)) return std::unexpected("missing required key " + name);
-    const Json& value = args.at(name);
-    if (!value.is_string()) return std::unexpected("invalid type for argument " + name + ": expected a string");
-    return value.get<std::string>();
+    if (auto error = argumentError(args, name)) return std::unexpected(std::move(*error));
+    return args.at(name).get<std::string>();
 }
 
 namespace {
+
+// The string argument without copying it (documents run to many megabytes).
+std::expected<std::reference_wrapper<const std::string>, std::string> stringView(const Json& args, const std::string& name) {
+    if (auto error = argumentError(args, name)) return std::unexpected(std::move(*error));
+    return std::cref(args.at(name).get_ref<const std::string&>());
+}
 
 CommandResult readData(const Json&, const CommandContext& ctx) {
     auto text = datafile::readData(ctx.dataDir);
@@ -24,9 +40,9 @@ CommandResult readData(const Json&, const CommandContext& ctx) {
 }
 
 CommandResult writeData(const Json& args, const CommandContext& ctx) {
-    auto data = stringArgument(args, "data");
+    auto data = stringView(args, "data");
     if (!data) return std::unexpected(data.error());
-    return Json(datafile::writeData(ctx.dataDir, *data));
+    return Json(datafile::writeData(ctx.dataDir, data->get()));
 }
 
 CommandResult deleteData(const Json&, const CommandContext& ctx) {
@@ -34,9 +50,9 @@ CommandResult deleteData(const Json&, const CommandContext& ctx) {
 }
 
 CommandResult backupPreMigrationData(const Json& args, const CommandContext& ctx) {
-    auto data = stringArgument(args, "data");
+    auto data = stringView(args, "data");
     if (!data) return std::unexpected(data.error());
-    return Json(datafile::backupPreMigrationData(ctx.dataDir, *data));
+    return Json(datafile::backupPreMigrationData(ctx.dataDir, data->get()));
 }
 
 CommandResult openExternal(const Json& args, const CommandContext& ctx) {

@@ -1,6 +1,7 @@
 #include "data_file_service.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +13,8 @@ namespace kivora::datafile {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".kivora-write-";
 
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -35,7 +38,7 @@ bool syncFolder(const fs::path& dir) {
 class StagedFile {
 public:
     StagedFile(const fs::path& dir, std::string_view data, mode_t mode) {
-        std::string pattern = (dir / ".kivora-write-XXXXXX").string();
+        std::string pattern = (dir / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
         UniqueFd fd{::mkostemp(pattern.data(), O_CLOEXEC)};
         if (!fd) return;
         path_ = pattern;
@@ -124,10 +127,25 @@ bool backupPreMigrationData(const fs::path& dir, std::string_view data) {
     return syncFolder(dir);
 }
 
+void removeStaleTemporaryFiles(const fs::path& dir) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+        if (entry.path().filename().string().starts_with(kTemporaryPrefix)) fs::remove(entry.path(), error);
+    }
+}
+
 bool isValidUtf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
+        // Plain ASCII, eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ull) break;
+            p += 8;
+        }
+        if (p == end) break;
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;

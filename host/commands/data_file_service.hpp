@@ -30,6 +30,10 @@ bool deleteData(const std::filesystem::path& dir);
 // Writes the backup once: false without writing when anything exists at its path.
 bool backupPreMigrationData(const std::filesystem::path& dir, std::string_view data);
 
+// Removes temporary files that writes interrupted by a crash left behind. Call
+// only while no write can be running (at start, before commands are served).
+void removeStaleTemporaryFiles(const std::filesystem::path& dir);
+
 bool isValidUtf8(std::string_view text);
 
 }  // namespace kivora::datafile

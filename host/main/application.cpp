@@ -14,6 +14,7 @@
 #include "app_config.hpp"
 #include "bridge_server.hpp"
 #include "command_list.hpp"
+#include "data_file_service.hpp"
 #include "data_folder.hpp"
 #include "deep_links.hpp"
 #include "desktop_entry.hpp"
@@ -156,6 +157,7 @@ int runApplication(const std::string& executable, const std::vector<std::string>
         std::cerr << kRunFailed << ": the running instance did not answer" << std::endl;
         return 1;
     }
+    datafile::removeStaleTemporaryFiles(session->dataDir);
     // An address given to this first launch waits until the page listens for it.
     if (auto link = firstDeepLink(arguments)) session->events.emit(kDeepLinkEvent, *link);
 

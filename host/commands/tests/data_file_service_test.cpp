@@ -155,3 +155,12 @@ TEST_F(DataFileService, WriteFailsWhenTheFolderCannotBeCreated) {
 }
 
 }  // namespace
+
+TEST(DataFileCleanup, RemovesOnlyTemporaryFiles) {
+    TempFolder temp;
+    std::ofstream(temp.path() / ".kivora-write-abc123") << "torn";
+    std::ofstream(temp.path() / "kivora-data.json") << "{}";
+    datafile::removeStaleTemporaryFiles(temp.path());
+    EXPECT_FALSE(fs::exists(temp.path() / ".kivora-write-abc123"));
+    EXPECT_EQ(fileText(temp.path() / "kivora-data.json"), "{}");
+}

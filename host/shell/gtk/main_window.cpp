@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gobject_ptr.hpp"
+#include "json_codec.hpp"
 #include "main_thread.hpp"
 
 namespace kivora {
@@ -99,6 +100,10 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
                          return FALSE;
                      }),
                      this);
+    g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                         static_cast<MainWindow*>(self)->window_ = nullptr;
+                     }),
+                     this);
     // window.close() from the page (and the automation session ending) closes the window.
     g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
 
@@ -133,7 +138,9 @@ void MainWindow::show() {
     gtk_window_present(GTK_WINDOW(window_));
 }
 
-void MainWindow::present() { gtk_window_present(GTK_WINDOW(window_)); }
+void MainWindow::present() {
+    if (window_) gtk_window_present(GTK_WINDOW(window_));
+}
 
 void MainWindow::emit(const std::string& event, const nlohmann::json& payload) {
     const std::string script = "window.__kivoraEmit && window.__kivoraEmit(" + nlohmann::json(event).dump() + "," +
@@ -181,7 +188,7 @@ gboolean MainWindow::onScriptMessage(WebKitUserContentManager*, JSCValue* messag
                                      gpointer self) {
     auto* window = static_cast<MainWindow*>(self);
     GCharPtr text(jsc_value_to_string(message));
-    const auto request = nlohmann::json::parse(text ? text.get() : "", nullptr, false);
+    auto request = parseJson(text ? std::string_view(text.get()) : std::string_view()).value_or(Json());
     JSCContext* context = jsc_value_get_context(message);
 
     auto answer = [context, reply](const std::string& json) {
@@ -194,13 +201,12 @@ gboolean MainWindow::onScriptMessage(WebKitUserContentManager*, JSCValue* messag
         return TRUE;
     }
     const std::string command = request["command"];
-    nlohmann::json args = request.value("args", nlohmann::json::object());
+    Json args = request.contains("args") ? std::move(request["args"]) : Json::object();
 
     g_object_ref(context);
     webkit_script_message_reply_ref(reply);
     window->commands_->dispatch(command, std::move(args), [context, reply](CommandResult result) {
-        std::string json = result ? nlohmann::json{{"ok", std::move(*result)}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                                  : nlohmann::json{{"error", result.error()}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::string json = result ? dumpJson(Json{{"ok", std::move(*result)}}) : dumpJson(Json{{"error", result.error()}});
         runOnMainThread([context, reply, json = std::move(json)] {
             JSCValue* value = jsc_value_new_string(context, json.c_str());
             webkit_script_message_reply_return_value(reply, value);
@@ -222,7 +228,10 @@ gboolean MainWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const std::string target = uri ? uri : "";
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && (target.starts_with(kAppUrl) || target == "about:blank")) {
+    // blob: and data: addresses are the page's own exports, which become downloads.
+    const bool own = target.starts_with(kAppUrl) || target == "about:blank" || target.starts_with("blob:") ||
+                     target.starts_with("data:");
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && own) {
         webkit_policy_decision_use(decision);
         return TRUE;
     }

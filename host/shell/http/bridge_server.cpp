@@ -2,17 +2,22 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <chrono>
 #include <deque>
 
 #include <httplib.h>
+
+#include "json_codec.hpp"
 
 namespace kivora {
 
 namespace {
 
 constexpr auto kKeepAlive = std::chrono::seconds(15);
+constexpr unsigned long long kMaxReserve = 512ull << 20;
 
 bool sameSecret(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -29,7 +34,9 @@ void refuse(httplib::Response& res, int status, const std::string& message) {
 }  // namespace
 
 struct BridgeServer::Client {
-    std::deque<std::string> queue;  // SSE frames not yet written
+    // SSE frames not yet written; the first one opens the stream at once, so the
+    // page sees it connected without waiting for an event or a keep-alive.
+    std::deque<std::string> queue{": connected\n\n"};
 };
 
 std::string randomToken() {
@@ -50,6 +57,8 @@ std::string randomToken() {
 
 BridgeServer::BridgeServer(std::string token, AppAssets& assets, CommandDispatcher& commands)
     : token_(std::move(token)), assets_(assets), commands_(commands), server_(std::make_unique<httplib::Server>()) {
+    // Replies are small and awaited: send them at once rather than after a delayed ACK.
+    server_->set_tcp_nodelay(true);
     routes();
 }
 
@@ -94,24 +103,35 @@ void BridgeServer::routes() {
         return Handled::Unhandled;
     });
 
-    server_->Post(R"(/ipc/([A-Za-z0-9_]+))", [this](const Request& req, Response& res) {
-        nlohmann::json args = nlohmann::json::object();
-        if (!req.body.empty()) {
-            args = nlohmann::json::parse(req.body, nullptr, false);
-            if (args.is_discarded()) return refuse(res, 400, "the arguments are not valid JSON");
+    // The body is read here rather than by the library so that a document of many
+    // megabytes lands in one buffer sized from Content-Length, without regrowth.
+    server_->Post(R"(/ipc/([A-Za-z0-9_]+))", [this](const Request& req, Response& res,
+                                                    const httplib::ContentReader& content) {
+        std::string body;
+        const auto length = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
+        body.reserve(std::min<unsigned long long>(length, kMaxReserve));
+        content([&body](const char* data, size_t size) {
+            body.append(data, size);
+            return true;
+        });
+        Json args = Json::object();
+        if (!body.empty()) {
+            auto parsed = parseJson(body);
+            if (!parsed) return refuse(res, 400, "the arguments are not valid JSON");
+            args = std::move(*parsed);
         }
         const std::string name = req.matches[1];
         if (!commands_.has(name)) return refuse(res, 404, "command " + name + " not found");
         auto result = commands_.call(name, std::move(args));
         if (!result) return refuse(res, 400, result.error());
-        res.set_content(result->dump(), "application/json");
+        res.set_content(dumpJson(*result), "application/json");
     });
 
     server_->Get("/events", [this](const Request&, Response& res) {
         auto client = std::make_shared<Client>();
         {
             std::lock_guard lock(mutex_);
-            client->queue.assign(backlog_.begin(), backlog_.end());
+            client->queue.insert(client->queue.end(), backlog_.begin(), backlog_.end());
             backlog_.clear();
             clients_.push_back(client);
         }
@@ -132,8 +152,9 @@ void BridgeServer::routes() {
             },
             [this, client](bool) {
                 std::lock_guard lock(mutex_);
-                // Frames the page never got wait for the next one that connects.
-                for (auto& frame : client->queue) backlog_.push_back(std::move(frame));
+                // Events the page never got wait for the next one that connects.
+                for (auto& frame : client->queue)
+                    if (frame.starts_with("data:")) backlog_.push_back(std::move(frame));
                 clients_.remove(client);
             });
     });

@@ -119,9 +119,11 @@ TEST_F(BridgeServerTest, EventsWaitForAPageAndReachItOnce) {
     auto result = client.Get(("/events?token=" + *config.bridgeToken).c_str(),
                              [&](const char* data, size_t length) {
                                  received.append(data, length);
-                                 return received.find("\n\n") == std::string::npos;  // stop after one event
+                                 return received.find("data:") == std::string::npos ||
+                                        !received.ends_with("\n\n");  // stop after the first event
                              });
-    EXPECT_EQ(received, "data: {\"event\":\"deep-link\",\"payload\":\"kivora://auth/callback?code=x\"}\n\n");
+    EXPECT_EQ(received.substr(received.find("data:")),
+              "data: {\"event\":\"deep-link\",\"payload\":\"kivora://auth/callback?code=x\"}\n\n");
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// Desktop end-to-end support: a private Xvfb display, WebKitWebDriver, and a
+// minimal W3C WebDriver client that drives the real Kivora window.
+import { spawn, spawnSync, type ChildProcess } from "node:child_process";
+import { existsSync } from "node:fs";
+import { createServer } from "node:net";
+import { kivoraBinary } from "./index";
+
+export const webDriverBinary = "/usr/bin/WebKitWebDriver";
+
+export function desktopTestsAvailable(): { ok: true } | { ok: false; reason: string } {
+  if (!existsSync(webDriverBinary)) return { ok: false, reason: "webkit2gtk-driver is not installed (no WebKitWebDriver)" };
+  if (spawnSync("sh", ["-c", "command -v Xvfb"]).status !== 0) return { ok: false, reason: "Xvfb is not installed" };
+  return { ok: true };
+}
+
+async function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address() as { port: number };
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function stopProcess(child: ChildProcess): Promise<void> {
+  if (child.exitCode !== null || child.signalCode !== null) return;
+  const exited = new Promise((done) => child.once("exit", done));
+  child.kill("SIGTERM");
+  const killer = setTimeout(() => child.kill("SIGKILL"), 5000);
+  await exited;
+  clearTimeout(killer);
+}
+
+export interface Display {
+  name: string; // ":N"
+  stop(): Promise<void>;
+}
+
+/** Starts Xvfb on a free display number. */
+export async function startXvfb(): Promise<Display> {
+  const child = spawn("Xvfb", ["-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  const name = await new Promise<string>((resolve, reject) => {
+    let text = "";
+    child.stdout!.on("data", (chunk) => {
+      text += chunk;
+      const match = /^(\d+)\s*$/m.exec(text);
+      if (match) resolve(`:${match[1]}`);
+    });
+    child.once("exit", (code) => reject(new Error(`Xvfb exited with ${code}`)));
+    setTimeout(() => reject(new Error("Xvfb did not start")), 15000);
+  });
+  return { name, stop: () => stopProcess(child) };
+}
+
+export interface WebDriver {
+  url: string;
+  stop(): Promise<void>;
+}
+
+/** Starts WebKitWebDriver; the windows it launches use `env` (DISPLAY, KIVORA_DATA_DIR...). */
+export async function startWebDriver(env: NodeJS.ProcessEnv): Promise<WebDriver> {
+  const port = await freePort();
+  const child = spawn(webDriverBinary, [`--port=${port}`, "--host=127.0.0.1"], { env, stdio: ["ignore", "pipe", "pipe"] });
+  const url = `http://127.0.0.1:${port}`;
+  for (let attempt = 0; attempt < 100; attempt++) {
+    try {
+      const status = await fetch(`${url}/status`);
+      if (status.ok) return { url, stop: () => stopProcess(child) };
+    } catch {
+      /* not listening yet */
+    }
+    await new Promise((wait) => setTimeout(wait, 100));
+  }
+  await stopProcess(child);
+  throw new Error("WebKitWebDriver did not start");
+}
+
+export class WebDriverSession {
+  private constructor(
+    readonly driver: WebDriver,
+    readonly id: string,
+  ) {}
+
+  /** Opens a session: WebKitWebDriver launches `kivora --automation [args]`. */
+  static async open(driver: WebDriver, args: string[] = [], binary = kivoraBinary()): Promise<WebDriverSession> {
+    // The host lets WebDriver in only when started with --automation.
+    const body = {
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } } },
+    };
+    const reply = await request(driver.url, "POST", "/session", body);
+    return new WebDriverSession(driver, (reply as { sessionId: string }).sessionId);
+  }
+
+  /** Runs a synchronous script in the page and returns its value. */
+  execute<T = unknown>(script: string, args: unknown[] = []): Promise<T> {
+    return request(this.driver.url, "POST", `/session/${this.id}/execute/sync`, { script, args }) as Promise<T>;
+  }
+
+  /** Runs a script whose last argument is the callback that ends it. */
+  executeAsync<T = unknown>(script: string, args: unknown[] = []): Promise<T> {
+    return request(this.driver.url, "POST", `/session/${this.id}/execute/async`, { script, args }) as Promise<T>;
+  }
+
+  setScriptTimeout(ms: number): Promise<unknown> {
+    return request(this.driver.url, "POST", `/session/${this.id}/timeouts`, { script: ms });
+  }
+
+  title(): Promise<string> {
+    return request(this.driver.url, "GET", `/session/${this.id}/title`) as Promise<string>;
+  }
+
+  windowRect(): Promise<{ x: number; y: number; width: number; height: number }> {
+    return request(this.driver.url, "GET", `/session/${this.id}/window/rect`) as Promise<{
+      x: number;
+      y: number;
+      width: number;
+      height: number;
+    }>;
+  }
+
+  setWindowRect(rect: { width: number; height: number }): Promise<unknown> {
+    return request(this.driver.url, "POST", `/session/${this.id}/window/rect`, rect);
+  }
+
+  /** Ends the session; the host closes its window and exits. */
+  close(): Promise<unknown> {
+    return request(this.driver.url, "DELETE", `/session/${this.id}`);
+  }
+}
+
+async function request(base: string, method: string, path: string, body?: unknown): Promise<unknown> {
+  const response = await fetch(`${base}${path}`, {
+    method,
+    headers: body === undefined ? {} : { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const reply = (await response.json()) as { value: unknown };
+  if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(reply.value)}`);
+  return reply.value;
+}

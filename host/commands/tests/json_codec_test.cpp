@@ -1,0 +1,69 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "json_codec.hpp"
+
+using namespace kivora;
+
+TEST(JsonCodec, ParsesLikeTheReferenceLibrary) {
+    const std::vector<std::string> valid{
+        R"({"data":"plain"})",
+        R"({"data":"esc \" \\ \/ \b \f \n \r \t end"})",
+        R"({"data":"\u00e9\u4e2d\ud83d\ude00 and raw é中😀"})",
+        R"( { "a" : [ 1 , -2.5e3 , true , false , null , { } , [ ] ] , "b" : { "c" : "d" } } )",
+        R"("top-level string")",
+        R"(0)",
+        R"({"dup":1,"dup":2})",
+        R"({"n":-0,"big":12345678901234567890,"f":1.5E-7})",
+    };
+    for (const auto& text : valid) {
+        auto ours = parseJson(text);
+        ASSERT_TRUE(ours.has_value()) << text;
+        EXPECT_EQ(*ours, Json::parse(text)) << text;
+    }
+}
+
+TEST(JsonCodec, RejectsWhatIsNotJson) {
+    const std::vector<std::string> invalid{
+        "",
+        "{",
+        R"({"a":})",
+        R"({"a":1,})",
+        R"({"a" 1})",
+        R"(["unterminated)",
+        "\"raw\ncontrol\"",
+        R"("bad \x escape")",
+        R"("\ud83d alone")",
+        R"("\ude00 low alone")",
+        R"("\u12g4")",
+        R"({"a":1} trailing)",
+        R"(tru)",
+        R"(01)",
+        R"(1.)",
+        "\"\xff\"",
+        std::string(600, '[') + std::string(600, ']'),
+    };
+    for (const auto& text : invalid) EXPECT_FALSE(parseJson(text).has_value()) << text;
+}
+
+TEST(JsonCodec, DumpsCompactTextThatParsesBack) {
+    const Json value = {{"ok", "line\nquote\" backslash\\ tab\t bell\x07 é 😀"},
+                        {"list", {1, 2.5, nullptr, true, Json::object(), Json::array()}}};
+    const std::string text = dumpJson(value);
+    EXPECT_EQ(text, value.dump());
+    EXPECT_EQ(Json::parse(text), value);
+    // Bytes that are not UTF-8 cannot travel as JSON text and are replaced.
+    EXPECT_EQ(Json::parse(dumpJson(Json("a\xff" "b"))), Json("a\xef\xbf\xbd" "b"));
+}
+
+TEST(JsonCodec, LargeStringsSurviveTheRoundTrip) {
+    std::string big(8 * 1024 * 1024, 'x');
+    big[12345] = '"';
+    big[777777] = '\n';
+    const std::string text = dumpJson(Json{{"data", big}});
+    auto parsed = parseJson(text);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ((*parsed)["data"].get_ref<const std::string&>(), big);
+}
