@@ -6,29 +6,26 @@ namespace kivora {
 
 namespace {
 
-// "local" asks for the embedded services; until they start with the host these
-// loopback placeholders stand in for their addresses.
+// "local" names the embedded services; without them running, nothing answers there.
 constexpr std::string_view kLocal = "local";
-constexpr const char* kLocalAccountPlaceholder = "http://127.0.0.1:54321";
-constexpr const char* kLocalBackendPlaceholder = "http://127.0.0.1:54322";
-constexpr const char* kLocalKeyPlaceholder = "kivora-local-publishable-key";
 
-std::string orPlaceholder(std::string_view configured, const char* placeholder) {
-    return configured == kLocal ? placeholder : std::string(configured);
+std::string resolve(std::string_view configured, const std::optional<LocalServiceAddresses>& local) {
+    if (configured != kLocal) return std::string(configured);
+    return local ? local->url : std::string();
 }
 
 }  // namespace
 
-RuntimeConfig computeRuntimeConfig(const std::filesystem::path& dataDir, std::optional<std::string> bridgeToken) {
+RuntimeConfig computeRuntimeConfig(const std::filesystem::path& dataDir, std::optional<std::string> bridgeToken,
+                                   const std::optional<LocalServiceAddresses>& local) {
     RuntimeConfig config;
     config.version = KIVORA_VERSION;
     config.platform = "linux";
-    config.accountServiceUrl = orPlaceholder(KIVORA_ACCOUNT_URL, kLocalAccountPlaceholder);
+    config.accountServiceUrl = resolve(KIVORA_ACCOUNT_URL, local);
     const std::string_view key = KIVORA_ACCOUNT_KEY;
-    config.accountServiceKey = key.empty() && config.accountServiceUrl == kLocalAccountPlaceholder
-                                   ? kLocalKeyPlaceholder
-                                   : std::string(key);
-    config.backendUrl = orPlaceholder(KIVORA_BACKEND_URL, kLocalBackendPlaceholder);
+    config.accountServiceKey =
+        std::string_view(KIVORA_ACCOUNT_URL) == kLocal && local ? local->publishableKey : std::string(key);
+    config.backendUrl = resolve(KIVORA_BACKEND_URL, local);
     config.updateManifestUrl = KIVORA_UPDATE_MANIFEST_URL;
     config.termsUrl = KIVORA_TERMS_URL;
     config.privacyUrl = KIVORA_PRIVACY_URL;

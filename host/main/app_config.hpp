@@ -10,6 +10,13 @@
 
 namespace kivora {
 
-RuntimeConfig computeRuntimeConfig(const std::filesystem::path& dataDir, std::optional<std::string> bridgeToken);
+// Addresses of the embedded services, when the host started them.
+struct LocalServiceAddresses {
+    std::string url;
+    std::string publishableKey;
+};
+
+RuntimeConfig computeRuntimeConfig(const std::filesystem::path& dataDir, std::optional<std::string> bridgeToken,
+                                   const std::optional<LocalServiceAddresses>& local);
 
 }  // namespace kivora

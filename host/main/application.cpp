@@ -22,6 +22,7 @@
 #include "dispatcher.hpp"
 #include "event_hub.hpp"
 #include "large_stack.hpp"
+#include "local_services.hpp"
 #include "main_thread.hpp"
 #include "main_window.hpp"
 #include "options.hpp"
@@ -51,6 +52,7 @@ fs::path executablePath(const std::string& argv0) {
 // Everything the running process holds; destroyed in reverse order.
 struct Session {
     fs::path dataDir;
+    std::unique_ptr<services::Server> services;  // the embedded account service and backend, when local
     EventHub events;
     std::unique_ptr<AppAssets> assets;
     std::unique_ptr<MainWindow> window;  // desktop mode only
@@ -96,6 +98,7 @@ int runBrowserMode(Session& session, const Options& options, const std::string& 
     session.events.attach([server = session.server.get()](const std::string& event, const nlohmann::json& payload) {
         server->emit(event, payload);
     });
+    if (session.services) session.services->addAllowedOrigin("http://127.0.0.1:" + std::to_string(*port));
     std::cout << "Kivora is running at http://127.0.0.1:" << *port << "/" << std::endl;
     session.quitOnSignals();
     g_main_loop_run(session.loop);
@@ -161,12 +164,23 @@ int runApplication(const std::string& executable, const std::vector<std::string>
     // An address given to this first launch waits until the page listens for it.
     if (auto link = firstDeepLink(arguments)) session->events.emit(kDeepLinkEvent, *link);
 
+    std::optional<LocalServiceAddresses> localAddresses;
+    if (localServicesConfigured()) {
+        auto started = startLocalServices(session->dataDir);
+        if (!started) {
+            std::cerr << kRunFailed << ": the local account service did not start: " << started.error() << std::endl;
+            return 1;
+        }
+        session->services = std::move(*started);
+        localAddresses = LocalServiceAddresses{session->services->url(), session->services->publishableKey()};
+    }
+
     const bool browserMode = options->serve || !displayAvailable();
     const std::string token = browserMode ? randomToken() : std::string();
     // Configuration and assets are prepared on a thread with a deep stack.
     if (!runOnLargeStack(8u << 20, [&] {
             session->assets = std::make_unique<AppAssets>(computeRuntimeConfig(
-                session->dataDir, browserMode ? std::optional<std::string>(token) : std::nullopt));
+                session->dataDir, browserMode ? std::optional<std::string>(token) : std::nullopt, localAddresses));
             session->assets->get("/index.html");
         })) {
         std::cerr << "unable to create thread with 8MiB stack" << std::endl;
