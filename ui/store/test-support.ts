@@ -1,0 +1,79 @@
+// Test doubles for the store's two outside dependencies: the native host's
+// data file commands and the web view's local storage.
+import { vi } from "vitest";
+
+/** A Storage backed by a Map. */
+export class MapStorage implements Storage {
+  private readonly items = new Map<string, string>();
+  get length(): number {
+    return this.items.size;
+  }
+  clear(): void {
+    this.items.clear();
+  }
+  getItem(key: string): string | null {
+    return this.items.get(key) ?? null;
+  }
+  key(index: number): string | null {
+    return [...this.items.keys()][index] ?? null;
+  }
+  removeItem(key: string): void {
+    this.items.delete(key);
+  }
+  setItem(key: string, value: string): void {
+    this.items.set(key, String(value));
+  }
+}
+
+export interface HostCall {
+  command: string;
+  args: Record<string, unknown>;
+}
+
+/**
+ * An in-memory host holding the data file and its backup as strings, with
+ * the same answers the real data file service gives.
+ */
+export class FakeHost {
+  file: string | null = null;
+  backup: string | null = null;
+  /** When set, `read_data` fails as for an unreadable file. */
+  readError: string | null = null;
+  /** When false, `write_data` reports failure (disk full, no rights). */
+  writable = true;
+  calls: HostCall[] = [];
+
+  count(command: string): number {
+    return this.calls.filter((call) => call.command === command).length;
+  }
+
+  written(): unknown[] {
+    return this.calls.filter((c) => c.command === "write_data").map((c) => JSON.parse(c.args.data as string));
+  }
+
+  /** Answers in arrival order, like the real host: the effect happens on arrival, the reply a turn later. */
+  readonly invoke = vi.fn(async (command: string, args: Record<string, unknown> = {}): Promise<unknown> => {
+    this.calls.push({ command, args });
+    const outcome = this.perform(command, args);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    if (outcome instanceof Error) throw outcome;
+    return outcome;
+  });
+
+  private perform(command: string, args: Record<string, unknown>): unknown {
+    switch (command) {
+      case "read_data":
+        return this.readError !== null ? new Error(this.readError) : this.file;
+      case "write_data":
+        if (!this.writable) return false;
+        this.file = args.data as string;
+        return true;
+      case "backup_pre_migration_data":
+        if (this.backup !== null || !this.writable) return false;
+        this.backup = args.data as string;
+        return true;
+      default:
+        return new Error(`unknown command ${command}`);
+    }
+  }
+}
