@@ -77,8 +77,17 @@ function GoogleMark() {
   );
 }
 
-/** The Google button with its pending state, "Cancel" after 5 s and the 60 s limit. */
-function GoogleSignIn() {
+interface GoogleSignInState {
+  pending: boolean;
+  showCancel: boolean;
+  start(): Promise<void>;
+  cancel(): void;
+}
+
+/** Google sign-in through the browser: "Cancel" appears after 5 s, the whole
+ *  round trip is given 60 s. The timers belong to the screen, not to a form,
+ *  so that switching forms keeps them; leaving the screen cancels them. */
+function useGoogleSignIn(): GoogleSignInState {
   const pending = useAppStore((state) => state.googleAuthPending);
   const [showCancel, setShowCancel] = useState(false);
   const timers = useRef<ReturnType<typeof setTimeout>[]>([]);
@@ -126,14 +135,18 @@ function GoogleSignIn() {
     }
   };
 
+  return { pending, showCancel, start, cancel: () => useAppStore.getState().setGoogleAuthPending(false) };
+}
+
+function GoogleSignIn({ google }: { google: GoogleSignInState }) {
   return (
     <div className="acc-google">
-      <button type="button" className="acc-btn acc-btn-outline acc-btn-wide" onClick={() => void start()} disabled={pending}>
-        {pending ? <Spinner /> : <GoogleMark />}
-        <span>{pending ? "Please continue in browser…" : "Continue with Google"}</span>
+      <button type="button" className="acc-btn acc-btn-outline acc-btn-wide" onClick={() => void google.start()} disabled={google.pending}>
+        {google.pending ? <Spinner /> : <GoogleMark />}
+        <span>{google.pending ? "Please continue in browser…" : "Continue with Google"}</span>
       </button>
-      {pending && showCancel && (
-        <button type="button" className="acc-link acc-google-cancel" onClick={() => useAppStore.getState().setGoogleAuthPending(false)}>
+      {google.pending && google.showCancel && (
+        <button type="button" className="acc-link acc-google-cancel" onClick={google.cancel}>
           Cancel
         </button>
       )}
@@ -419,19 +432,40 @@ function SignUpForm({ values, onValues, error, onError, onCodeSent }: SignUpForm
   );
 }
 
-function MainForm({ onForgot, onCodeSent }: { onForgot(): void; onCodeSent(email: string, firstName: string): void }) {
+/** The values of the sign-in and sign-up tabs; they live as long as the screen. */
+interface MainFormValues {
+  tab: Tab;
+  signInEmail: string;
+  signInPassword: string;
+  signUp: SignUpValues;
+  errors: Record<Tab, string>;
+}
+
+const EMPTY_MAIN_FORM: MainFormValues = {
+  tab: "signin",
+  signInEmail: "",
+  signInPassword: "",
+  signUp: { firstName: "", email: "", password: "", confirm: "" },
+  errors: { signin: "", signup: "" },
+};
+
+interface MainFormProps {
+  values: MainFormValues;
+  onValues(update: (values: MainFormValues) => MainFormValues): void;
+  google: GoogleSignInState;
+  onForgot(): void;
+  onCodeSent(email: string, firstName: string): void;
+}
+
+function MainForm({ values, onValues, google, onForgot, onCodeSent }: MainFormProps) {
   const logo = useThemeLogo();
-  const [tab, setTab] = useState<Tab>("signin");
-  const [signInEmail, setSignInEmail] = useState("");
-  const [signInPassword, setSignInPassword] = useState("");
-  const [signUpValues, setSignUpValues] = useState<SignUpValues>({ firstName: "", email: "", password: "", confirm: "" });
-  const [errors, setErrors] = useState<Record<Tab, string>>({ signin: "", signup: "" });
-  const setError = (which: Tab) => (message: string) => setErrors((all) => ({ ...all, [which]: message }));
+  const { tab, errors } = values;
+  const setError = (which: Tab) => (message: string) =>
+    onValues((all) => ({ ...all, errors: { ...all.errors, [which]: message } }));
 
   const switchTo = (next: Tab) => {
     if (next === tab) return;
-    setError(next)("");
-    setTab(next);
+    onValues((all) => ({ ...all, tab: next, errors: { ...all.errors, [next]: "" } }));
   };
 
   return (
@@ -452,21 +486,27 @@ function MainForm({ onForgot, onCodeSent }: { onForgot(): void; onCodeSent(email
       </div>
       {tab === "signin" ? (
         <SignInForm
-          email={signInEmail}
-          password={signInPassword}
-          onEmail={setSignInEmail}
-          onPassword={setSignInPassword}
+          email={values.signInEmail}
+          password={values.signInPassword}
+          onEmail={(signInEmail) => onValues((all) => ({ ...all, signInEmail }))}
+          onPassword={(signInPassword) => onValues((all) => ({ ...all, signInPassword }))}
           error={errors.signin}
           onError={setError("signin")}
           onForgot={onForgot}
         />
       ) : (
-        <SignUpForm values={signUpValues} onValues={setSignUpValues} error={errors.signup} onError={setError("signup")} onCodeSent={onCodeSent} />
+        <SignUpForm
+          values={values.signUp}
+          onValues={(signUp) => onValues((all) => ({ ...all, signUp }))}
+          error={errors.signup}
+          onError={setError("signup")}
+          onCodeSent={onCodeSent}
+        />
       )}
       <div className="acc-divider">
         <span>or</span>
       </div>
-      <GoogleSignIn />
+      <GoogleSignIn google={google} />
       {tab === "signup" && (
         <p className="acc-legal">
           By creating an account, you agree to our{" "}
@@ -487,6 +527,8 @@ export function AuthScreen() {
   const isPasswordReset = useAppStore((state) => state.isPasswordReset);
   const [awaiting, setAwaiting] = useState<{ email: string; firstName: string } | null>(null);
   const [resetOpen, setResetOpen] = useState(false);
+  const google = useGoogleSignIn();
+  const [mainValues, setMainValues] = useState(EMPTY_MAIN_FORM);
 
   // Leaving the screen ends a password recovery that was not completed.
   useEffect(() => () => useAppStore.getState().setIsPasswordReset(false), []);
@@ -501,10 +543,25 @@ export function AuthScreen() {
     form = <CodeForm email={awaiting.email} firstName={awaiting.firstName} onVerified={() => setAwaiting(null)} />;
   } else if (resetOpen) {
     key = "reset";
-    form = <ResetRequestForm onClose={() => setResetOpen(false)} />;
+    form = (
+      <ResetRequestForm
+        onClose={() => {
+          setResetOpen(false);
+          setMainValues((all) => ({ ...all, tab: "signin" }));
+        }}
+      />
+    );
   } else {
     key = "main";
-    form = <MainForm onForgot={() => setResetOpen(true)} onCodeSent={(email, firstName) => setAwaiting({ email, firstName })} />;
+    form = (
+      <MainForm
+        values={mainValues}
+        onValues={setMainValues}
+        google={google}
+        onForgot={() => setResetOpen(true)}
+        onCodeSent={(email, firstName) => setAwaiting({ email, firstName })}
+      />
+    );
   }
 
   return (
