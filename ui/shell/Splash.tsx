@@ -1,10 +1,13 @@
-// Shown while the interface boots: the logo of the current theme and a spinner.
+// Shown while the interface boots: the logo of the current theme above a spinner.
+import { Logo } from "./Logo";
+import { normalizeTheme } from "./theme";
+
 export function Splash() {
-  const theme = document.documentElement.getAttribute("data-theme") === "light" ? "light" : "dark";
+  const theme = normalizeTheme(document.documentElement.getAttribute("data-theme"));
   return (
-    <div className="splash" data-testid="splash">
-      <img src={theme === "light" ? "/logo.png" : "/logo-dark.png"} width={80} height={80} alt="Kivora" />
-      <div className="splash-spinner" aria-label="Loading" />
+    <div className="splash" data-testid="splash" data-screen="screen-splash">
+      <Logo theme={theme} size={80} className="splash-logo" />
+      <div className="spinner splash-spinner" role="progressbar" aria-label="Loading" />
     </div>
   );
 }

@@ -1,9 +1,13 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { Splash } from "./Splash";
+import "../assets/styles/index.css";
+import { App } from "./App";
+import { boot } from "./boot";
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <Splash />
+    <App />
   </StrictMode>,
 );
+
+void boot();

@@ -1,0 +1,70 @@
+import { describe, expect, it } from "vitest";
+import { buildPaletteEntries, filterPaletteEntries, moveHighlight, toggledTheme } from "./palette";
+
+const decks = [
+  { id: "d1", name: "Spanish DECK" },
+  { id: "d2", name: "Anatomy" },
+  { id: "d3", name: "Mydeck" },
+];
+
+describe("command palette", () => {
+  it("lists the fixed entries, then Study and View per deck", () => {
+    const labels = buildPaletteEntries(decks).map((e) => e.label);
+    expect(labels.slice(0, 10)).toEqual([
+      "Go to Home",
+      "Go to Decks",
+      "Go to Stats",
+      "Go to Import",
+      "Go to Settings",
+      "Go to Profile",
+      "New deck",
+      "Import cards",
+      "Toggle theme",
+      "Export all decks",
+    ]);
+    expect(labels.slice(10)).toEqual([
+      "Study Spanish DECK",
+      "View Spanish DECK",
+      "Study Anatomy",
+      "View Anatomy",
+      "Study Mydeck",
+      "View Mydeck",
+    ]);
+  });
+
+  it("filters case-insensitively on the trimmed query, keeping list order", () => {
+    const entries = buildPaletteEntries(decks);
+    expect(filterPaletteEntries(entries, "  DECK ").map((e) => e.label)).toEqual([
+      "Go to Decks",
+      "New deck",
+      "Export all decks",
+      "Study Spanish DECK",
+      "View Spanish DECK",
+      "Study Mydeck",
+      "View Mydeck",
+    ]);
+    expect(filterPaletteEntries(entries, "   ")).toHaveLength(entries.length);
+    expect(filterPaletteEntries(entries, "zzz")).toEqual([]);
+  });
+
+  it("keeps entries of two decks with the same name apart", () => {
+    const keys = buildPaletteEntries([
+      { id: "a", name: "Same" },
+      { id: "b", name: "Same" },
+    ]).map((e) => e.key);
+    expect(new Set(keys).size).toBe(keys.length);
+  });
+
+  it("stops the highlight at both ends", () => {
+    expect(moveHighlight(4, 1, 5)).toBe(4);
+    expect(moveHighlight(0, -1, 5)).toBe(0);
+    expect(moveHighlight(2, 1, 5)).toBe(3);
+    expect(moveHighlight(0, 1, 0)).toBe(0);
+  });
+
+  it("toggles to light from dark or unset, else to dark", () => {
+    expect(toggledTheme("dark")).toBe("light");
+    expect(toggledTheme(undefined)).toBe("light");
+    expect(toggledTheme("light")).toBe("dark");
+  });
+});
