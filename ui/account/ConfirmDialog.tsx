@@ -2,6 +2,7 @@
 // a message, optional content, "Cancel" and a confirm button (danger by default).
 import { Trash2 } from "lucide-react";
 import { useEffect, type ReactNode } from "react";
+import { Dialog } from "../shell/Dialog";
 import { Spinner } from "./Spinner";
 
 export interface ConfirmDialogProps {
@@ -21,6 +22,17 @@ export interface ConfirmDialogProps {
   children?: ReactNode;
 }
 
+/** Escape closes the dialog unless it is busy. */
+function useEscape(onCancel: () => void, busy: boolean): void {
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === "Escape" && !busy) onCancel();
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, [busy, onCancel]);
+}
+
 export function ConfirmDialog({
   title,
   message,
@@ -34,37 +46,37 @@ export function ConfirmDialog({
   busyLabel,
   children,
 }: ConfirmDialogProps) {
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape" && !busy) onCancel();
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [busy, onCancel]);
-
+  useEscape(onCancel, busy);
   return (
-    <div className="acc-backdrop" onMouseDown={(event) => event.target === event.currentTarget && !busy && onCancel()}>
-      <div className="acc-dialog" role="dialog" aria-modal="true" aria-labelledby="acc-dialog-title">
-        <h2 id="acc-dialog-title" className="acc-dialog-title">
-          {title}
-        </h2>
-        <p className="acc-dialog-message">{message}</p>
-        {children}
-        <div className="acc-dialog-actions">
-          <button type="button" className="acc-btn acc-btn-ghost" onClick={onCancel} disabled={busy} autoFocus={!children}>
-            Cancel
-          </button>
-          <button
-            type="button"
-            className={`acc-btn ${danger ? "acc-btn-danger" : "acc-btn-raised"}`}
-            onClick={onConfirm}
-            disabled={busy || confirmDisabled}
-          >
-            {busy ? <Spinner size={15} /> : icon ? <Trash2 size={15} aria-hidden="true" /> : null}
-            <span>{busy && busyLabel ? busyLabel : confirmLabel}</span>
-          </button>
-        </div>
+    <Dialog label={title} onClose={() => !busy && onCancel()} className="acc-confirm">
+      <h2 className="acc-dialog-title">{title}</h2>
+      <p className="acc-dialog-message">{message}</p>
+      {children}
+      <div className="acc-dialog-actions">
+        <button type="button" className="acc-btn acc-btn-ghost" onClick={onCancel} disabled={busy}>
+          Cancel
+        </button>
+        <button
+          type="button"
+          className={`acc-btn ${danger ? "acc-btn-danger" : "acc-btn-raised"}`}
+          onClick={onConfirm}
+          disabled={busy || confirmDisabled}
+          data-autofocus={children ? undefined : true}
+        >
+          {busy ? <Spinner size={15} /> : icon ? <Trash2 size={15} aria-hidden="true" /> : null}
+          <span>{busy && busyLabel ? busyLabel : confirmLabel}</span>
+        </button>
       </div>
-    </div>
+    </Dialog>
+  );
+}
+
+/** The small waiting dialog shown while a confirmation's details are still loading. */
+export function LoadingDialog({ onCancel }: { onCancel(): void }) {
+  useEscape(onCancel, false);
+  return (
+    <Dialog label="Loading" onClose={onCancel} className="acc-confirm acc-loading">
+      <Spinner /> <span>Loading...</span>
+    </Dialog>
   );
 }

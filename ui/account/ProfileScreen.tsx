@@ -3,7 +3,7 @@ import { Check, LogOut, Pencil, Plus, Trash2, X } from "lucide-react";
 import { useCallback, useEffect, useRef, useState, type ChangeEvent, type KeyboardEvent } from "react";
 import { useAppStore } from "../store/store";
 import { LOCAL_KEYS, readLocal, writeLocal } from "../store/local-storage";
-import { ConfirmDialog } from "./ConfirmDialog";
+import { ConfirmDialog, LoadingDialog } from "./ConfirmDialog";
 import { PasswordField } from "./PasswordField";
 import { Spinner } from "./Spinner";
 import { deleteAccount } from "./account-deletion";
@@ -312,11 +312,7 @@ export function ProfileScreen() {
       )}
       {dialog === "delete-account" &&
         (isGoogle === null ? (
-          <div className="acc-backdrop" onMouseDown={(event) => event.target === event.currentTarget && closeDialog()}>
-            <div className="acc-dialog acc-dialog-small" role="dialog" aria-modal="true" aria-label="Loading">
-              <Spinner /> <span>Loading...</span>
-            </div>
-          </div>
+          <LoadingDialog onCancel={closeDialog} />
         ) : (
           <DeleteAccountDialog isGoogle={isGoogle} onClose={closeDialog} />
         ))}
