@@ -1,0 +1,83 @@
+#include "backend/backend_routes.hpp"
+
+#include "backend/generation_request.hpp"
+#include "common/clock.hpp"
+#include "common/http.hpp"
+
+namespace kivora::services {
+
+using nlohmann::json;
+
+namespace {
+
+void sendError(httplib::Response& res, int status, const std::string& message) {
+  http::sendJson(res, status, {{"error", message}});
+}
+
+std::optional<Principal> signedIn(const httplib::Request& req, httplib::Response& res, AuthService& auth) {
+  auto principal = auth.authenticate(http::bearerToken(req));
+  if (!principal) {
+    sendError(res, 401, "Not signed in");
+    return std::nullopt;
+  }
+  return *principal;
+}
+
+std::optional<json> objectBody(const httplib::Request& req, httplib::Response& res) {
+  json body = json::parse(req.body, nullptr, false);
+  if (body.is_discarded() || !body.is_object()) {
+    sendError(res, 400, "The request body must be a JSON object");
+    return std::nullopt;
+  }
+  return body;
+}
+
+void recordGeneration(Database& db, const std::string& userId, const json& request, std::size_t cardCount) {
+  auto lock = db.lock();
+  db.prepare(
+        "INSERT INTO ai_generations(user_id, deck_name, deck_id, card_count, generation_mode, created_at) "
+        "VALUES (?, ?, ?, ?, ?, ?)")
+      .bind(1, userId)
+      .bind(2, request["deckName"].get<std::string>())
+      .bind(3, request.value("deckId", std::string()))
+      .bind(4, static_cast<std::int64_t>(cardCount))
+      .bind(5, request["style"].get<std::string>())
+      .bind(6, rfc3339(unixMillis()))
+      .run();
+}
+
+}  // namespace
+
+void registerBackendRoutes(httplib::Server& server, AuthService& auth, Database& db,
+                           std::shared_ptr<CardGenerator> generator) {
+  server.Post("/api/delete-account", [&auth](const httplib::Request& req, httplib::Response& res) {
+    const auto principal = signedIn(req, res, auth);
+    if (!principal) return;
+    const auto body = objectBody(req, res);
+    if (!body) return;
+    const auto userId = body->find("userId");
+    if (userId == body->end() || !userId->is_string()) return sendError(res, 400, "userId is required");
+    if (userId->get<std::string>() != principal->userId)
+      return sendError(res, 403, "You can only delete your own account");
+    auth.deleteUser(principal->userId);
+    http::sendJson(res, 200, {{"success", true}});
+  });
+
+  server.Post("/api/generate-cards", [&auth, &db, generator](const httplib::Request& req, httplib::Response& res) {
+    const auto principal = signedIn(req, res, auth);
+    if (!principal) return;
+    const auto body = objectBody(req, res);
+    if (!body) return;
+    const auto request = validateGenerationRequest(*body);
+    if (!request) return sendError(res, 400, request.error());
+    if (!generator) return sendError(res, 501, "Card generation is not available yet");
+
+    const auto cards = generator->generate(*request);
+    if (!cards) return sendError(res, cards.error().status, cards.error().message);
+    if (!cards->is_array() || cards->empty()) return sendError(res, 502, "No cards were generated");
+    recordGeneration(db, principal->userId, *request, cards->size());
+    http::sendJson(res, 200, {{"cards", *cards}});
+  });
+}
+
+}  // namespace kivora::services

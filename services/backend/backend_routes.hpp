@@ -1,0 +1,17 @@
+// The backend API under /api: card generation and account deletion.
+#pragma once
+
+#include <memory>
+
+#include <httplib.h>
+
+#include "account/auth_service.hpp"
+#include "common/database.hpp"
+#include "services.hpp"
+
+namespace kivora::services {
+
+void registerBackendRoutes(httplib::Server& server, AuthService& auth, Database& db,
+                           std::shared_ptr<CardGenerator> generator);
+
+}  // namespace kivora::services
