@@ -128,7 +128,11 @@ function useGoogleSignIn(): GoogleSignInState {
         store.showToast(GOOGLE_FAILED);
         return;
       }
-      await openExternal(url);
+      // Without a browser the callback can never come: say so now rather than after 60 s.
+      if (!(await openExternal(url))) {
+        store.setGoogleAuthPending(false);
+        store.showToast(GOOGLE_FAILED);
+      }
     } catch (error) {
       store.setGoogleAuthPending(false);
       store.showToast(isTimeout(error) ? "Connection timed out, please try again." : GOOGLE_FAILED);
