@@ -1,0 +1,186 @@
+#include "application.hpp"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include "app_assets.hpp"
+#include "app_config.hpp"
+#include "bridge_server.hpp"
+#include "command_list.hpp"
+#include "data_folder.hpp"
+#include "deep_links.hpp"
+#include "desktop_entry.hpp"
+#include "desktop_services.hpp"
+#include "dispatcher.hpp"
+#include "event_hub.hpp"
+#include "large_stack.hpp"
+#include "main_thread.hpp"
+#include "main_window.hpp"
+#include "options.hpp"
+#include "shell_commands.hpp"
+#include "single_instance.hpp"
+
+namespace kivora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kRunFailed = "error while running Kivora";
+
+bool displayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+fs::path executablePath(const std::string& argv0) {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::absolute(argv0) : self;
+}
+
+// Everything the running process holds; destroyed in reverse order.
+struct Session {
+    fs::path dataDir;
+    EventHub events;
+    std::unique_ptr<AppAssets> assets;
+    std::unique_ptr<MainWindow> window;  // desktop mode only
+    std::unique_ptr<CommandDispatcher> commands;
+    std::unique_ptr<BridgeServer> server;  // browser mode only
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+
+    ~Session() { g_main_loop_unref(loop); }
+
+    // A later launch: bring the window forward, then pass on its first address.
+    void onLaunch(const nlohmann::json& launch) {
+        std::vector<std::string> args;
+        for (const auto& arg : launch.value("args", nlohmann::json::array()))
+            if (arg.is_string()) args.push_back(arg.get<std::string>());
+        runOnMainThread([this, args = std::move(args)] {
+            if (window) window->present();
+            if (auto link = firstDeepLink(args)) events.emit(kDeepLinkEvent, *link);
+        });
+    }
+
+    void quitOnSignals() {
+        for (int signal : {SIGINT, SIGTERM, SIGHUP})
+            g_unix_signal_add(signal, +[](gpointer data) -> gboolean {
+                g_main_loop_quit(static_cast<GMainLoop*>(data));
+                return G_SOURCE_CONTINUE;
+            }, loop);
+    }
+};
+
+int runBrowserMode(Session& session, const Options& options, const std::string& token) {
+    // Dialogs still appear when a display exists; with none, pickers answer null.
+    const bool haveDisplay = displayAvailable() && gtk_init_check(nullptr, nullptr);
+    std::vector<NamedCommand> commands = applicationCommands();
+    for (auto& command : shellCommands(session.events, WindowControl{})) commands.push_back(std::move(command));
+    session.commands = std::make_unique<CommandDispatcher>(
+        std::move(commands), CommandContext{session.dataDir, desktopServices(haveDisplay, [] { return nullptr; })});
+    session.server = std::make_unique<BridgeServer>(token, *session.assets, *session.commands);
+    auto port = session.server->start(options.port);
+    if (!port) {
+        std::cerr << kRunFailed << ": " << port.error() << std::endl;
+        return 1;
+    }
+    session.events.attach([server = session.server.get()](const std::string& event, const nlohmann::json& payload) {
+        server->emit(event, payload);
+    });
+    std::cout << "Kivora is running at http://127.0.0.1:" << *port << "/" << std::endl;
+    session.quitOnSignals();
+    g_main_loop_run(session.loop);
+    return 0;
+}
+
+int runDesktopMode(Session& session, const Options& options) {
+    if (!gtk_init_check(nullptr, nullptr)) {
+        std::cerr << kRunFailed << ": cannot open the display" << std::endl;
+        return 1;
+    }
+    session.window = std::make_unique<MainWindow>(*session.assets,
+                                                  MainWindow::Options{session.dataDir, options.automation});
+    MainWindow& window = *session.window;
+    std::vector<NamedCommand> commands = applicationCommands();
+    for (auto& command : shellCommands(session.events, window.control())) commands.push_back(std::move(command));
+    session.commands = std::make_unique<CommandDispatcher>(
+        std::move(commands),
+        CommandContext{session.dataDir, desktopServices(true, [&window] { return window.window(); })});
+    window.connectCommands(*session.commands);
+    session.events.attach([&window](const std::string& event, const nlohmann::json& payload) {
+        runOnMainThread([&window, event, payload] { window.emit(event, payload); });
+    });
+    g_signal_connect_swapped(window.window(), "destroy", G_CALLBACK(g_main_loop_quit), session.loop);
+    window.show();
+    session.quitOnSignals();
+    g_main_loop_run(session.loop);
+    return 0;
+}
+
+}  // namespace
+
+int runApplication(const std::string& executable, const std::vector<std::string>& arguments) {
+    auto options = parseOptions(arguments);
+    if (!options || options->help) {
+        if (!options) std::cerr << options.error() << "\n";
+        (options ? std::cout : std::cerr) << kUsage;
+        return options ? 0 : 2;
+    }
+    if (options->version) {
+        std::cout << "Kivora " << KIVORA_VERSION << std::endl;
+        return 0;
+    }
+
+    g_set_prgname("kivora");
+    g_set_application_name("Kivora");
+    auto session = std::make_unique<Session>();
+    session->dataDir = dataFolder();
+    std::error_code ignored;
+    fs::create_directories(session->dataDir, ignored);
+
+    const nlohmann::json launch{{"cwd", fs::current_path(ignored).string()}, {"args", arguments}};
+    auto [outcome, instance] = SingleInstance::claim(instanceSocketPath(session->dataDir), launch,
+                                                     [&session = *session](const nlohmann::json& later) {
+                                                         session.onLaunch(later);
+                                                     });
+    if (outcome == SingleInstance::Outcome::HandedOff) return 0;
+    if (outcome == SingleInstance::Outcome::HandOffFailed) {
+        std::cerr << kRunFailed << ": the running instance did not answer" << std::endl;
+        return 1;
+    }
+    // An address given to this first launch waits until the page listens for it.
+    if (auto link = firstDeepLink(arguments)) session->events.emit(kDeepLinkEvent, *link);
+
+    const bool browserMode = options->serve || !displayAvailable();
+    const std::string token = browserMode ? randomToken() : std::string();
+    // Configuration and assets are prepared on a thread with a deep stack.
+    if (!runOnLargeStack(8u << 20, [&] {
+            session->assets = std::make_unique<AppAssets>(computeRuntimeConfig(
+                session->dataDir, browserMode ? std::optional<std::string>(token) : std::nullopt));
+            session->assets->get("/index.html");
+        })) {
+        std::cerr << "unable to create thread with 8MiB stack" << std::endl;
+        return 1;
+    }
+    if (!dataFolderOverridden()) registerDesktopEntry(executablePath(executable), *session->assets);
+
+    const int status = browserMode ? runBrowserMode(*session, *options, token) : runDesktopMode(*session, *options);
+
+    // Closing ends the process: stop taking work, let queued data-file writes
+    // land, then leave without waiting for dialogs or in-flight page requests.
+    instance.reset();
+    if (session->server) session->server->stop();
+    if (session->commands) session->commands->finishDataFileCommands();
+    std::cout.flush();
+    std::_Exit(status);
+}
+
+}  // namespace kivora

@@ -1,0 +1,39 @@
+#pragma once
+// Serves the embedded interface: decompresses each file on first request and
+// keeps it, and hands out the entry document with the runtime configuration.
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "runtime_config.hpp"
+
+namespace kivora {
+
+struct AssetResponse {
+    std::string mime;
+    std::shared_ptr<const std::string> body;
+};
+
+class AppAssets {
+public:
+    explicit AppAssets(const RuntimeConfig& config);
+
+    // `path` is the URL path with or without a query; "/" is the entry document.
+    std::optional<AssetResponse> get(std::string_view path);
+    const std::string& contentSecurityPolicy() const { return csp_; }
+
+private:
+    std::string configScript_;
+    std::string csp_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, AssetResponse> cache_;
+};
+
+// Puts `script` before the first script of `html` (or at the end of its head).
+std::string injectScript(std::string html, std::string_view script);
+
+}  // namespace kivora

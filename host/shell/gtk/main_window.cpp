@@ -1,0 +1,294 @@
+#include "main_window.hpp"
+
+#include <memory>
+#include <vector>
+
+#include "gobject_ptr.hpp"
+#include "main_thread.hpp"
+
+namespace kivora {
+
+namespace {
+
+constexpr const char* kHandlerName = "kivora";
+constexpr int kWidth = 1280, kHeight = 820, kMinWidth = 960, kMinHeight = 640;
+constexpr GdkRGBA kBackground{0x1a / 255.0, 0x1a / 255.0, 0x1a / 255.0, 1.0};
+
+GdkAtom uriListAtom() { return gdk_atom_intern_static_string("text/uri-list"); }
+
+// A drag that starts outside the application and carries files.
+bool isOutsideFileDrag(GdkDragContext* context) {
+    if (gtk_drag_get_source_widget(context) != nullptr) return false;
+    for (GList* target = gdk_drag_context_list_targets(context); target; target = target->next)
+        if (GDK_POINTER_TO_ATOM(target->data) == uriListAtom()) return true;
+    return false;
+}
+
+std::vector<std::string> droppedPaths(GtkSelectionData* data) {
+    std::vector<std::string> paths;
+    gchar** uris = gtk_selection_data_get_uris(data);
+    for (gchar** uri = uris; uri && *uri; ++uri) {
+        GCharPtr path(g_filename_from_uri(*uri, nullptr, nullptr));
+        if (path) paths.emplace_back(path.get());
+    }
+    g_strfreev(uris);
+    return paths;
+}
+
+void setWindowIcon(GtkWindow* window, AppAssets& assets) {
+    auto icon = assets.get("/logo-mark.png");
+    if (!icon) return;
+    GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+    const auto* bytes = reinterpret_cast<const guchar*>(icon->body->data());
+    if (gdk_pixbuf_loader_write(loader.get(), bytes, icon->body->size(), nullptr) &&
+        gdk_pixbuf_loader_close(loader.get(), nullptr)) {
+        if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get())) gtk_window_set_icon(window, pixbuf);
+    }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
+    const auto storage = options.dataDir / "webview";
+    GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
+        "base-data-directory", (storage / "data").c_str(), "base-cache-directory", (storage / "cache").c_str(), nullptr));
+    context_ = webkit_web_context_new_with_website_data_manager(manager.get());
+    webkit_web_context_register_uri_scheme(context_, kAppScheme, onSchemeRequest, this, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
+    webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
+
+    content_ = webkit_user_content_manager_new();
+    webkit_user_content_manager_register_script_message_handler_with_reply(content_, kHandlerName, nullptr);
+    g_signal_connect(content_, "script-message-with-reply-received::kivora", G_CALLBACK(onScriptMessage), this);
+
+    GObjectPtr<WebKitSettings> settings(webkit_settings_new());
+    webkit_settings_set_enable_developer_extras(settings.get(), g_getenv("KIVORA_DEVTOOLS") != nullptr);
+    webkit_settings_set_javascript_can_access_clipboard(settings.get(), TRUE);
+
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content_,
+                                         "settings", settings.get(), "is-controlled-by-automation",
+                                         options.automation ? TRUE : FALSE, nullptr));
+    webkit_web_view_set_background_color(view_, &kBackground);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+    g_signal_connect(view_, "drag-motion", G_CALLBACK(onDragMotion), this);
+    g_signal_connect(view_, "drag-leave", G_CALLBACK(onDragLeave), this);
+    g_signal_connect(view_, "drag-drop", G_CALLBACK(onDragDrop), this);
+    g_signal_connect(view_, "drag-data-received", G_CALLBACK(onDragDataReceived), this);
+
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(window_);
+    gtk_window_set_title(window, "Kivora");
+    gtk_window_set_role(window, "main");
+    gtk_window_set_default_size(window, kWidth, kHeight);
+    GdkGeometry minimum{};
+    minimum.min_width = kMinWidth;
+    minimum.min_height = kMinHeight;
+    gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
+    setWindowIcon(window, assets_);
+
+    GObjectPtr<GtkCssProvider> css(gtk_css_provider_new());
+    gtk_css_provider_load_from_data(css.get(), "window { background-color: #1a1a1a; }", -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(window_), GTK_STYLE_PROVIDER(css.get()),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+
+    g_signal_connect(window_, "window-state-event", G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, gpointer self) {
+                         static_cast<MainWindow*>(self)->fullscreen_ =
+                             (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+                         return FALSE;
+                     }),
+                     this);
+    // window.close() from the page (and the automation session ending) closes the window.
+    g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
+
+    if (options.automation) {
+        webkit_web_context_set_automation_allowed(context_, TRUE);
+        g_signal_connect(context_, "automation-started",
+                         G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+                             WebKitApplicationInfo* info = webkit_application_info_new();
+                             webkit_application_info_set_name(info, "Kivora");
+                             webkit_application_info_set_version(info, 0, 9, 7);
+                             webkit_automation_session_set_application_info(session, info);
+                             webkit_application_info_unref(info);
+                             g_signal_connect(session, "create-web-view",
+                                              G_CALLBACK(+[](WebKitAutomationSession*, gpointer owner) {
+                                                  return static_cast<MainWindow*>(owner)->view_;
+                                              }),
+                                              self);
+                         }),
+                         this);
+    }
+}
+
+MainWindow::~MainWindow() {
+    if (window_) gtk_widget_destroy(window_);
+    g_object_unref(content_);
+    g_object_unref(context_);
+}
+
+void MainWindow::show() {
+    webkit_web_view_load_uri(view_, kAppUrl);
+    gtk_widget_show_all(window_);
+    gtk_window_present(GTK_WINDOW(window_));
+}
+
+void MainWindow::present() { gtk_window_present(GTK_WINDOW(window_)); }
+
+void MainWindow::emit(const std::string& event, const nlohmann::json& payload) {
+    const std::string script = "window.__kivoraEmit && window.__kivoraEmit(" + nlohmann::json(event).dump() + "," +
+                               payload.dump(-1, ' ', true) + ")";
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+WindowControl MainWindow::control() {
+    WindowControl control;
+    control.isFullscreen = [this] { return callOnMainThread<bool>([this] { return fullscreen_; }); };
+    control.setFullscreen = [this](bool on) {
+        runOnMainThread([this, on] {
+            if (on) gtk_window_fullscreen(GTK_WINDOW(window_));
+            else gtk_window_unfullscreen(GTK_WINDOW(window_));
+        });
+    };
+    return control;
+}
+
+void MainWindow::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {
+    auto& assets = static_cast<MainWindow*>(self)->assets_;
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    auto asset = assets.get(path ? path : "/");
+    if (!asset) {
+        GErrorPtr error(g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s not found", path ? path : "/"));
+        webkit_uri_scheme_request_finish_error(request, error.get());
+        return;
+    }
+    // The decompressed file stays cached for the life of the assets, so the view may borrow it.
+    GBytes* bytes = g_bytes_new_static(asset->body->data(), asset->body->size());
+    GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+    g_bytes_unref(bytes);
+    GObjectPtr<WebKitURISchemeResponse> response(
+        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(asset->body->size())));
+    webkit_uri_scheme_response_set_content_type(response.get(), asset->mime.c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Security-Policy", assets.contentSecurityPolicy().c_str());
+    soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+    webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+gboolean MainWindow::onScriptMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                     gpointer self) {
+    auto* window = static_cast<MainWindow*>(self);
+    GCharPtr text(jsc_value_to_string(message));
+    const auto request = nlohmann::json::parse(text ? text.get() : "", nullptr, false);
+    JSCContext* context = jsc_value_get_context(message);
+
+    auto answer = [context, reply](const std::string& json) {
+        JSCValue* value = jsc_value_new_string(context, json.c_str());
+        webkit_script_message_reply_return_value(reply, value);
+        g_object_unref(value);
+    };
+    if (!request.is_object() || !request.contains("command") || !request["command"].is_string() || !window->commands_) {
+        answer(nlohmann::json{{"error", "malformed command message"}}.dump());
+        return TRUE;
+    }
+    const std::string command = request["command"];
+    nlohmann::json args = request.value("args", nlohmann::json::object());
+
+    g_object_ref(context);
+    webkit_script_message_reply_ref(reply);
+    window->commands_->dispatch(command, std::move(args), [context, reply](CommandResult result) {
+        std::string json = result ? nlohmann::json{{"ok", std::move(*result)}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                                  : nlohmann::json{{"error", result.error()}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        runOnMainThread([context, reply, json = std::move(json)] {
+            JSCValue* value = jsc_value_new_string(context, json.c_str());
+            webkit_script_message_reply_return_value(reply, value);
+            g_object_unref(value);
+            webkit_script_message_reply_unref(reply);
+            g_object_unref(context);
+        });
+    });
+    return TRUE;
+}
+
+// The view shows the application only. Links to the web open in the default
+// browser; everything else (a dropped file among them) is refused.
+gboolean MainWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                    gpointer) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string target = uri ? uri : "";
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && (target.starts_with(kAppUrl) || target == "about:blank")) {
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    const bool web = target.starts_with("https://") || target.starts_with("http://");
+    if (web && webkit_navigation_action_is_user_gesture(action))
+        g_app_info_launch_default_for_uri(target.c_str(), nullptr, nullptr);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+nlohmann::json MainWindow::position(gint x, gint y) const {
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(view_));
+    return {{"x", x * scale}, {"y", y * scale}};
+}
+
+gboolean MainWindow::onDragMotion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer self) {
+    auto* window = static_cast<MainWindow*>(self);
+    if (!window->fileDrag_) {
+        if (!isOutsideFileDrag(context)) return FALSE;  // the page's own drags stay with the view
+        window->fileDrag_ = true;
+        window->dropping_ = false;
+        gtk_drag_get_data(widget, context, uriListAtom(), time);  // answered as drag-enter
+    } else {
+        window->emit("drag-over", {{"type", "over"}, {"position", window->position(x, y)}});
+    }
+    gdk_drag_status(context, GDK_ACTION_COPY, time);
+    return TRUE;
+}
+
+void MainWindow::onDragLeave(GtkWidget* widget, GdkDragContext*, guint, gpointer self) {
+    auto* window = static_cast<MainWindow*>(self);
+    if (!window->fileDrag_) return;
+    g_signal_stop_emission_by_name(widget, "drag-leave");
+    // GTK also sends a leave just before a drop; report it only when no drop follows.
+    g_idle_add(+[](gpointer data) -> gboolean {
+        auto* owner = static_cast<MainWindow*>(data);
+        if (owner->fileDrag_ && !owner->dropping_) {
+            owner->fileDrag_ = false;
+            owner->emit("drag-leave", {{"type", "leave"}});
+        }
+        return G_SOURCE_REMOVE;
+    }, window);
+}
+
+gboolean MainWindow::onDragDrop(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time, gpointer self) {
+    auto* window = static_cast<MainWindow*>(self);
+    if (!window->fileDrag_) return FALSE;
+    window->dropping_ = true;
+    gtk_drag_get_data(widget, context, uriListAtom(), time);
+    return TRUE;
+}
+
+void MainWindow::onDragDataReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
+                                    guint, guint time, gpointer self) {
+    auto* window = static_cast<MainWindow*>(self);
+    if (!window->fileDrag_) return;
+    g_signal_stop_emission_by_name(widget, "drag-data-received");
+    const auto paths = droppedPaths(data);
+    if (window->dropping_) {
+        window->fileDrag_ = false;
+        window->dropping_ = false;
+        gtk_drag_finish(context, !paths.empty(), FALSE, time);
+        window->emit("drag-drop", {{"type", "drop"}, {"paths", paths}, {"position", window->position(x, y)}});
+    } else {
+        window->emit("drag-enter", {{"type", "enter"}, {"paths", paths}, {"position", window->position(x, y)}});
+    }
+}
+
+}  // namespace kivora

@@ -1,0 +1,72 @@
+#pragma once
+// The window "main": a WebKitGTK web view showing the embedded interface under
+// kivora-app://app/, with commands over a script message handler that replies,
+// events through evaluated script, and file drops reported as drag events.
+
+#include <filesystem>
+#include <string>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app_assets.hpp"
+#include "dispatcher.hpp"
+#include "shell_commands.hpp"
+
+namespace kivora {
+
+inline constexpr const char* kAppScheme = "kivora-app";
+inline constexpr const char* kAppUrl = "kivora-app://app/";
+
+class MainWindow {
+public:
+    struct Options {
+        std::filesystem::path dataDir;  // the web view's storage lives below it
+        bool automation = false;        // allow WebDriver to drive the view
+    };
+
+    MainWindow(AppAssets& assets, Options options);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    ~MainWindow();
+
+    // Commands arrive only once a dispatcher is connected; call before show().
+    void connectCommands(CommandDispatcher& commands) { commands_ = &commands; }
+    void show();
+    void present();
+    // Main thread only.
+    void emit(const std::string& event, const nlohmann::json& payload);
+
+    WindowControl control();
+    GtkWindow* window() const { return GTK_WINDOW(window_); }
+
+private:
+    static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self);
+    static gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                    gpointer self);
+    static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self);
+    static gboolean onDragMotion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer self);
+    static void onDragLeave(GtkWidget* widget, GdkDragContext* context, guint time, gpointer self);
+    static gboolean onDragDrop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer self);
+    static void onDragDataReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                                   GtkSelectionData* data, guint info, guint time, gpointer self);
+
+    nlohmann::json position(gint x, gint y) const;
+
+    AppAssets& assets_;
+    CommandDispatcher* commands_ = nullptr;
+    WebKitWebContext* context_ = nullptr;
+    WebKitUserContentManager* content_ = nullptr;
+    GtkWidget* window_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    bool fullscreen_ = false;
+
+    // An outside file drag over the view, from its first motion to drop or leave.
+    bool fileDrag_ = false;
+    bool dropping_ = false;
+};
+
+}  // namespace kivora

@@ -1,0 +1,178 @@
+#include "bridge_server.hpp"
+
+#include <sys/random.h>
+
+#include <array>
+#include <chrono>
+#include <deque>
+
+#include <httplib.h>
+
+namespace kivora {
+
+namespace {
+
+constexpr auto kKeepAlive = std::chrono::seconds(15);
+
+bool sameSecret(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+void refuse(httplib::Response& res, int status, const std::string& message) {
+    res.status = status;
+    res.set_content(nlohmann::json{{"error", message}}.dump(), "application/json");
+}
+
+}  // namespace
+
+struct BridgeServer::Client {
+    std::deque<std::string> queue;  // SSE frames not yet written
+};
+
+std::string randomToken() {
+    std::array<unsigned char, 32> bytes{};
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t n = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (n > 0) filled += static_cast<size_t>(n);
+    }
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string token;
+    for (unsigned char b : bytes) {
+        token += hex[b >> 4];
+        token += hex[b & 15];
+    }
+    return token;
+}
+
+BridgeServer::BridgeServer(std::string token, AppAssets& assets, CommandDispatcher& commands)
+    : token_(std::move(token)), assets_(assets), commands_(commands), server_(std::make_unique<httplib::Server>()) {
+    routes();
+}
+
+BridgeServer::~BridgeServer() { stop(); }
+
+bool BridgeServer::hostAllowed(const std::string& host) const {
+    const std::string port = std::to_string(port_);
+    return host == "127.0.0.1:" + port || host == "localhost:" + port;
+}
+
+bool BridgeServer::originAllowed(const std::string& origin) const {
+    const std::string port = std::to_string(port_);
+    return origin == "http://127.0.0.1:" + port || origin == "http://localhost:" + port;
+}
+
+void BridgeServer::routes() {
+    using httplib::Request;
+    using httplib::Response;
+    using Handled = httplib::Server::HandlerResponse;
+
+    // Every request, before any route: refuse what does not come from our own page.
+    server_->set_pre_routing_handler([this](const Request& req, Response& res) {
+        if (!hostAllowed(req.get_header_value("Host"))) {
+            refuse(res, 403, "forbidden host");
+            return Handled::Handled;
+        }
+        if (req.has_header("Origin") && !originAllowed(req.get_header_value("Origin"))) {
+            refuse(res, 403, "forbidden origin");
+            return Handled::Handled;
+        }
+        const bool bridged = req.path.starts_with("/ipc/") || req.path == "/events";
+        if (bridged) {
+            const std::string token =
+                req.path == "/events" ? req.get_param_value("token") : req.get_header_value("X-Kivora-Token");
+            if (!sameSecret(token, token_)) {
+                refuse(res, 403, "missing or wrong bridge token");
+                return Handled::Handled;
+            }
+        }
+        res.set_header("X-Content-Type-Options", "nosniff");
+        res.set_header("Cache-Control", "no-store");
+        return Handled::Unhandled;
+    });
+
+    server_->Post(R"(/ipc/([A-Za-z0-9_]+))", [this](const Request& req, Response& res) {
+        nlohmann::json args = nlohmann::json::object();
+        if (!req.body.empty()) {
+            args = nlohmann::json::parse(req.body, nullptr, false);
+            if (args.is_discarded()) return refuse(res, 400, "the arguments are not valid JSON");
+        }
+        const std::string name = req.matches[1];
+        if (!commands_.has(name)) return refuse(res, 404, "command " + name + " not found");
+        auto result = commands_.call(name, std::move(args));
+        if (!result) return refuse(res, 400, result.error());
+        res.set_content(result->dump(), "application/json");
+    });
+
+    server_->Get("/events", [this](const Request&, Response& res) {
+        auto client = std::make_shared<Client>();
+        {
+            std::lock_guard lock(mutex_);
+            client->queue.assign(backlog_.begin(), backlog_.end());
+            backlog_.clear();
+            clients_.push_back(client);
+        }
+        res.set_header("Cache-Control", "no-cache");
+        res.set_chunked_content_provider(
+            "text/event-stream",
+            [this, client](size_t, httplib::DataSink& sink) {
+                std::unique_lock lock(mutex_);
+                changed_.wait_for(lock, kKeepAlive, [&] { return stopping_ || !client->queue.empty(); });
+                if (stopping_) return false;
+                std::string frames = client->queue.empty() ? ": keep-alive\n\n" : "";
+                while (!client->queue.empty()) {
+                    frames += client->queue.front();
+                    client->queue.pop_front();
+                }
+                lock.unlock();
+                return sink.write(frames.data(), frames.size());
+            },
+            [this, client](bool) {
+                std::lock_guard lock(mutex_);
+                // Frames the page never got wait for the next one that connects.
+                for (auto& frame : client->queue) backlog_.push_back(std::move(frame));
+                clients_.remove(client);
+            });
+    });
+
+    server_->Get(R"(/.*)", [this](const Request& req, Response& res) {
+        auto asset = assets_.get(req.path);
+        if (!asset) return refuse(res, 404, "not found");
+        res.set_header("Content-Security-Policy", assets_.contentSecurityPolicy());
+        if (req.path.starts_with("/assets/")) res.set_header("Cache-Control", "public, max-age=31536000, immutable");
+        res.set_content(asset->body->data(), asset->body->size(), asset->mime);
+    });
+}
+
+std::expected<int, std::string> BridgeServer::start(int port) {
+    port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (port_ <= 0) return std::unexpected("cannot listen on 127.0.0.1:" + std::to_string(port));
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return port_;
+}
+
+void BridgeServer::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+void BridgeServer::emit(const std::string& event, const nlohmann::json& payload) {
+    const std::string frame = "data: " + nlohmann::json{{"event", event}, {"payload", payload}}.dump() + "\n\n";
+    {
+        std::lock_guard lock(mutex_);
+        if (clients_.empty()) backlog_.push_back(frame);
+        for (auto& client : clients_) client->queue.push_back(frame);
+    }
+    changed_.notify_all();
+}
+
+}  // namespace kivora
