@@ -1,12 +1,12 @@
 // Every account path through the real host in browser mode, its embedded
 // account service and backend, and a temporary data folder. The steps build on
 // each other (accounts made early are used later), so they run in order.
-import { existsSync } from "node:fs";
+import { existsSync, rmSync } from "node:fs";
 import { readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { startKivora, type RunningKivora } from "./kivora";
+import { makeDataDir, openKivora, runKivora, type KivoraPage } from "../harness/index";
 import { outboxSnapshot, waitForRecoveryLink, waitForSignUpCode } from "./outbox";
 
 const SEEDED_DECK = "Cell biology";
@@ -14,7 +14,8 @@ const SEEDED_DECK = "Cell biology";
 const ada = { name: "Ada", email: "ada@example.test", password: "first-secret-1" };
 const bob = { name: "Bob", email: "bob@example.test", password: "bobs-secret-2" };
 
-let app: RunningKivora;
+let dataDir: string;
+let app: KivoraPage | undefined;
 let page: Page;
 
 async function seedDocument(dataDir: string): Promise<void> {
@@ -36,7 +37,7 @@ async function seedDocument(dataDir: string): Promise<void> {
   await writeFile(join(dataDir, "kivora-data.json"), JSON.stringify(document));
 }
 
-const dataFile = () => join(app.dataDir, "kivora-data.json");
+const dataFile = () => join(dataDir, "kivora-data.json");
 
 async function onScreen(id: string): Promise<void> {
   await page.locator(`[data-screen="${id}"]`).waitFor({ state: "visible", timeout: 15_000 });
@@ -65,7 +66,7 @@ async function startSignUp(account: { name: string; email: string; password: str
   await page.getByLabel("Email").fill(account.email);
   await passwordField().fill(account.password);
   await page.getByLabel("Confirm password").fill(account.password);
-  const seen = await outboxSnapshot(app.dataDir);
+  const seen = await outboxSnapshot(dataDir);
   await page.getByRole("button", { name: "Create account" }).click();
   return seen;
 }
@@ -82,7 +83,7 @@ async function pasteIntoCodeBox(box: number, text: string): Promise<void> {
 async function signUpAndVerify(account: { name: string; email: string; password: string }, paste: boolean) {
   const seen = await startSignUp(account);
   await page.getByRole("heading", { name: "Check your email" }).waitFor();
-  const code = await waitForSignUpCode(app.dataDir, account.email, seen);
+  const code = await waitForSignUpCode(dataDir, account.email, seen);
   if (paste) {
     await pasteIntoCodeBox(3, `Your code: ${code.slice(0, 4)}-${code.slice(4)}`);
   } else {
@@ -123,14 +124,24 @@ async function followRedirect(address: string): Promise<string> {
   return location;
 }
 
+/** Launches `kivora <address>` as a second instance, which hands the address to the running one. */
+async function deliverDeepLink(address: string): Promise<void> {
+  const { code, stderr } = await runKivora([address], { dataDir });
+  expect(code, stderr).toBe(0);
+}
+
 beforeAll(async () => {
-  app = await startKivora(seedDocument);
+  dataDir = makeDataDir("kivora-account-");
+  await seedDocument(dataDir);
+  app = await openKivora({ dataDir });
   page = app.page;
+  page.setDefaultTimeout(15_000);
   await onScreen("screen-auth");
 });
 
 afterAll(async () => {
-  await app?.stop();
+  await app?.close();
+  rmSync(dataDir, { recursive: true, force: true });
 });
 
 describe("account paths", () => {
@@ -168,13 +179,13 @@ describe("account paths", () => {
     await page.getByRole("tab", { name: "Sign in" }).click();
     await page.getByRole("button", { name: "Forgot password?" }).click();
     await page.getByLabel("Email").fill(ada.email);
-    const seen = await outboxSnapshot(app.dataDir);
+    const seen = await outboxSnapshot(dataDir);
     await page.getByRole("button", { name: "Send link" }).click();
     await page.getByText(`Reset link sent to ${ada.email}. Check your inbox.`).waitFor();
 
-    const callback = await followRedirect(await waitForRecoveryLink(app.dataDir, ada.email, seen));
+    const callback = await followRedirect(await waitForRecoveryLink(dataDir, ada.email, seen));
     expect(callback).toMatch(/^kivora:\/\/auth\/callback#.*type=recovery/);
-    expect(await app.secondInstance(callback)).toBe(0);
+    await deliverDeepLink(callback);
 
     await page.getByRole("heading", { name: "Set new password" }).waitFor({ timeout: 15_000 });
     ada.password = "second-secret-3";
@@ -203,7 +214,7 @@ describe("account paths", () => {
 
     const callback = await followRedirect(opened!);
     expect(callback.startsWith("kivora://auth/callback")).toBe(true);
-    expect(await app.secondInstance(callback)).toBe(0);
+    await deliverDeepLink(callback);
     await toast("Google sign in failed. Please try again.");
     await page.getByRole("button", { name: "Continue with Google" }).waitFor();
     await page.unroute("**/ipc/open_external");
