@@ -220,8 +220,50 @@ describe("account paths", () => {
     await page.unroute("**/ipc/open_external");
   });
 
-  it("deletes the account with its password and everything of it on this machine", async () => {
+  it("edits the display name and scales a chosen picture down to 400 pixels", async () => {
     await signIn(ada);
+    await onScreen("screen-home");
+    await openProfile();
+    await page.getByRole("button", { name: "Edit name" }).click();
+    await page.getByLabel("Display name").fill("  Augusta  ");
+    await page.keyboard.press("Enter");
+    await toast("Name updated");
+    await page.getByText("Augusta", { exact: true }).waitFor();
+
+    const png = await page.evaluate(async () => {
+      const canvas = document.createElement("canvas");
+      canvas.width = 1000;
+      canvas.height = 500;
+      canvas.getContext("2d")!.fillRect(0, 0, 1000, 500);
+      return canvas.toDataURL("image/png").split(",")[1]!;
+    });
+    await page.getByTestId("profile-picture-input").setInputFiles({
+      name: "wide.png",
+      mimeType: "image/png",
+      buffer: Buffer.from(png, "base64"),
+    });
+    await expect.poll(() => page.evaluate(() => localStorage.getItem("kivora-profile-pic")?.slice(0, 23))).toBe(
+      "data:image/jpeg;base64,",
+    );
+    const size = await page.evaluate(async () => {
+      const image = new Image();
+      image.src = localStorage.getItem("kivora-profile-pic")!;
+      await image.decode();
+      return [image.naturalWidth, image.naturalHeight];
+    });
+    expect(size).toEqual([400, 200]);
+
+    // The name lives in the account: without the copy on this machine, a fresh
+    // page still shows it.
+    await page.evaluate(() => localStorage.removeItem("kivora-first-name"));
+    await page.reload();
+    await onScreen("screen-home");
+    await openProfile();
+    await page.getByText("Augusta", { exact: true }).waitFor();
+  });
+
+  it("deletes the account with its password and everything of it on this machine", async () => {
+    await page.getByRole("button", { name: "Home", exact: true }).click();
     await onScreen("screen-home");
     // Make sure the data file exists before the deletion.
     await page.keyboard.press("Control+k");
@@ -239,6 +281,7 @@ describe("account paths", () => {
     await expect.poll(() => existsSync(dataFile())).toBe(false);
     expect(await page.evaluate(() => localStorage.getItem("kivora-auth"))).toBeNull();
     expect(await page.evaluate(() => localStorage.getItem("kivora-first-name"))).toBeNull();
+    expect(await page.evaluate(() => localStorage.getItem("kivora-profile-pic"))).toBeNull();
 
     // The deleted account is gone from the service too.
     await signIn(ada);
