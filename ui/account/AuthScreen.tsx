@@ -1,6 +1,8 @@
 // The sign-in screen: one centred card showing exactly one form — set new
 // password, the e-mail code, the reset request, or sign in / sign up.
 import { useEffect, useRef, useState, type FormEvent, type ReactNode } from "react";
+import { Logo } from "../shell/Logo";
+import { useTheme } from "../shell/use-theme";
 import { useAppStore } from "../store/store";
 import { LOCAL_KEYS, writeLocal } from "../store/local-storage";
 import { CodeBoxes } from "./CodeBoxes";
@@ -31,12 +33,6 @@ type Tab = "signin" | "signup";
 
 function failureMessage(error: unknown): string {
   return isTimeout(error) ? TIMED_OUT : CONNECT_FAILED;
-}
-
-function useThemeLogo(): string {
-  const theme = useAppStore((state) => state.appData?.settings.theme);
-  const pageTheme = typeof document === "undefined" ? "dark" : document.documentElement.getAttribute("data-theme");
-  return (theme ?? pageTheme) === "light" ? "/logo.png" : "/logo-dark.png";
 }
 
 function FormError({ message }: { message: string }) {
@@ -462,7 +458,7 @@ interface MainFormProps {
 }
 
 function MainForm({ values, onValues, google, onForgot, onCodeSent }: MainFormProps) {
-  const logo = useThemeLogo();
+  const theme = useTheme();
   const { tab, errors } = values;
   const setError = (which: Tab) => (message: string) =>
     onValues((all) => ({ ...all, errors: { ...all.errors, [which]: message } }));
@@ -475,7 +471,7 @@ function MainForm({ values, onValues, google, onForgot, onCodeSent }: MainFormPr
   return (
     <div className="acc-form">
       <div className="acc-brand">
-        <img src={logo} width={44} height={44} alt="" />
+        <Logo theme={theme} size={44} />
         <span className="acc-brand-name">Kivora</span>
       </div>
       <p className="acc-subtitle acc-center">{tab === "signin" ? "Welcome back. Sign in to continue." : "Create your account to start."}</p>
@@ -534,8 +530,15 @@ export function AuthScreen() {
   const google = useGoogleSignIn();
   const [mainValues, setMainValues] = useState(EMPTY_MAIN_FORM);
 
-  // Leaving the screen ends a password recovery that was not completed.
-  useEffect(() => () => useAppStore.getState().setIsPasswordReset(false), []);
+  // Leaving the screen ends a password recovery that was not completed. (An
+  // unmount while the screen is still current is not a leave, e.g. a remount.)
+  useEffect(
+    () => () => {
+      const store = useAppStore.getState();
+      if (store.screen !== "screen-auth") store.setIsPasswordReset(false);
+    },
+    [],
+  );
 
   let form: ReactNode;
   let key: string;
