@@ -1,6 +1,6 @@
 // The application root: the side rail beside the current screen, the splash
 // screen while starting, the global keys, the overlays and the toasts.
-import { useEffect } from "react";
+import { useEffect, useLayoutEffect } from "react";
 import { AnimatePresence } from "motion/react";
 import { useAppStore } from "../store/store";
 import { CommandPalette } from "./CommandPalette";
@@ -21,9 +21,10 @@ import { useReduceMotion, useTheme } from "./use-theme";
 /** The create-deck dialog shown while `newDeckModalOpen` is set. */
 const NewDeckDialog = NewDeckPlaceholder;
 
+/** Applies the theme setting once loaded and on every change, before the browser paints the change. */
 function useThemeSetting(): void {
   const loadedTheme = useAppStore((s) => (s.isDataLoaded ? s.appData?.settings.theme : undefined));
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (loadedTheme === "dark" || loadedTheme === "light") applyTheme(loadedTheme);
   }, [loadedTheme]);
 }

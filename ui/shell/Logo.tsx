@@ -12,7 +12,7 @@ export function Logo({ theme, size, className }: { theme: Theme; size: number; c
   const [failed, setFailed] = useState<string | null>(null);
   if (failed === src) {
     return (
-      <span className={`logo-fallback ${className ?? ""}`} style={{ width: size, height: size }} aria-label="Kivora" role="img">
+      <span className={`logo-fallback ${className ?? ""}`} style={{ width: size, height: size, fontSize: Math.round(size * 0.5) }} aria-label="Kivora" role="img">
         K
       </span>
     );

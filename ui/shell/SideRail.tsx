@@ -1,5 +1,6 @@
 // The side rail: logo, the six main destinations, and the profile avatar.
-import { ChartColumn, House, Layers, Settings, Upload, type LucideIcon } from "lucide-react";
+import { useState } from "react";
+import { ChartColumn, House, Layers, Settings, Sparkles, Upload, type LucideIcon } from "lucide-react";
 import { useAppStore } from "../store/store";
 import { Avatar } from "./Avatar";
 import { Logo } from "./Logo";
@@ -14,10 +15,25 @@ const RAIL_ICONS: Record<Exclude<RailItem["id"], "create">, LucideIcon> = {
   settings: Settings,
 };
 
+/** The generation service's mark, in grey; a drawn sparkle stands in if the image is missing. */
+function AiLogo() {
+  const [failed, setFailed] = useState(false);
+  if (failed) return <Sparkles size={21} strokeWidth={1.9} aria-hidden="true" />;
+  return (
+    <img
+      className="rail-ai-logo"
+      src="/ai-logo.png"
+      width={22}
+      height={22}
+      alt=""
+      draggable={false}
+      onError={() => setFailed(true)}
+    />
+  );
+}
+
 function RailIcon({ id }: { id: RailItem["id"] }) {
-  if (id === "create") {
-    return <img className="rail-ai-logo" src="/ai-logo.png" width={22} height={22} alt="" draggable={false} />;
-  }
+  if (id === "create") return <AiLogo />;
   const Icon = RAIL_ICONS[id];
   return <Icon size={21} strokeWidth={1.9} aria-hidden="true" />;
 }

@@ -18,7 +18,11 @@ export function todayKey(now: Date = new Date()): string {
   return localDateKey(now);
 }
 
-/** The key of the instant one day (86,400,000 ms) before now. */
+/**
+ * The key of the calendar day before today. Taken from the local calendar rather
+ * than by stepping back 24 hours, which lands two days back during the first
+ * hour after a daylight-saving day that had only 23 hours.
+ */
 export function yesterdayKey(now: Date = new Date()): string {
-  return localDateKey(new Date(now.getTime() - DAY_MS));
+  return localDateKey(new Date(now.getFullYear(), now.getMonth(), now.getDate() - 1, 12));
 }

@@ -457,3 +457,14 @@ describe("screens, flags and toasts", () => {
     expect(store.getState().profilePic).toBeNull();
   });
 });
+
+describe("loadData: stored nulls", () => {
+  it("fills nulls of settings and stats from the defaults and treats a null onboarding flag as absent", async () => {
+    const { data } = await loadFrom({ decks: [deck([])], settings: { dailyGoal: null, hasCompletedOnboarding: null }, stats: { dailyHistory: null, xp: null } });
+    expect(data.settings.dailyGoal).toBe(200);
+    expect(data.settings.hasCompletedOnboarding).toBe(true);
+    expect(data.stats.dailyHistory).toEqual({});
+    expect(data.stats.xp).toBe(0);
+    expect(data.stats.lastStudyDate).toBeNull();
+  });
+});

@@ -54,7 +54,7 @@ export function inspectDocument(doc: JsonObject): Inspection {
   if (!isRecord(doc.settings)) doc.settings = {};
   const settings = doc.settings as JsonObject;
   let onboardingFlagSet = false;
-  if (!("hasCompletedOnboarding" in settings) || settings.hasCompletedOnboarding === undefined) {
+  if (settings.hasCompletedOnboarding === undefined || settings.hasCompletedOnboarding === null) {
     const stats = isRecord(doc.stats) ? doc.stats : {};
     const hasDecks = Array.isArray(doc.decks) && doc.decks.length > 0;
     const reviewed = typeof stats.totalReviewed === "number" && stats.totalReviewed > 0;
@@ -67,15 +67,24 @@ export function inspectDocument(doc: JsonObject): Inspection {
   return { cardsToUpgrade, onboardingFlagSet };
 }
 
+/** `defaults` overlaid with the members of `stored`; a stored null counts as absent. */
+function overlay(defaults: object, stored: unknown): JsonObject {
+  const merged: JsonObject = { ...defaults };
+  if (isRecord(stored)) {
+    for (const [key, value] of Object.entries(stored)) {
+      if (value !== null || !(key in merged)) merged[key] = value;
+    }
+  }
+  return merged;
+}
+
 /** The document overlaid on fresh defaults; every member of the file is kept. */
 export function mergeWithDefaults(doc: JsonObject): AppData {
-  const stats = { ...defaultStats(), ...(isRecord(doc.stats) ? doc.stats : {}) } as JsonObject;
-  if (stats.dailyHistory === undefined || stats.dailyHistory === null) stats.dailyHistory = {};
   return {
     ...doc,
     decks: Array.isArray(doc.decks) ? (doc.decks as Deck[]) : [],
-    settings: { ...defaultSettings(), ...(isRecord(doc.settings) ? doc.settings : {}) },
-    stats,
+    settings: overlay(defaultSettings(), doc.settings),
+    stats: overlay(defaultStats(), doc.stats),
   } as unknown as AppData;
 }
 
