@@ -1,5 +1,6 @@
 // Where features built elsewhere plug into the root. Each entry is one line to
 // change when its feature lands; until then the root does what it can alone.
+import { handleDeepLink } from "../account/deep-link";
 import type { Deck } from "../store/types";
 
 export interface RootIntegrations {
@@ -14,5 +15,5 @@ export interface RootIntegrations {
 export const rootIntegrations: RootIntegrations = {
   startStudy: () => undefined,
   exportAllDecks: () => undefined,
-  handleDeepLink: (url) => console.info("[deep-link] received", url.split("?")[0]),
+  handleDeepLink: (url) => void handleDeepLink(url),
 };

@@ -11,11 +11,11 @@ import {
   Sparkles,
   SquareStack,
   Upload,
-  UserRound,
 } from "lucide-react";
 import type { ScreenId } from "../store/types";
-import { AuthPlaceholder } from "./AuthPlaceholder";
 import { placeholderScreen } from "./ScreenPlaceholder";
+import { AuthScreen } from "../account/AuthScreen";
+import { ProfileScreen } from "../account/ProfileScreen";
 
 export interface ScreenEntry {
   component: ComponentType;
@@ -32,7 +32,7 @@ const screen = (component: ComponentType, options: Partial<Omit<ScreenEntry, "co
 });
 
 export const SCREENS: Partial<Record<ScreenId, ScreenEntry>> = {
-  "screen-auth": screen(AuthPlaceholder, { guarded: false }),
+  "screen-auth": screen(AuthScreen, { guarded: false }),
   "screen-home": screen(placeholderScreen({ title: "Home", subtitle: "Your day at a glance.", icon: House })),
   "screen-decks": screen(placeholderScreen({ title: "Decks", subtitle: "All your decks in one place.", icon: Layers })),
   "screen-deck": screen(placeholderScreen({ title: "Deck", subtitle: "Cards and progress of this deck.", icon: SquareStack })),
@@ -43,6 +43,6 @@ export const SCREENS: Partial<Record<ScreenId, ScreenEntry>> = {
   "screen-complete": screen(placeholderScreen({ title: "Results", subtitle: "How the session went.", icon: CircleCheck })),
   "screen-settings": screen(placeholderScreen({ title: "Settings", subtitle: "Make Kivora yours.", icon: Settings })),
   "screen-import": screen(placeholderScreen({ title: "Import", subtitle: "Bring cards in from files.", icon: Upload })),
-  "screen-profile": screen(placeholderScreen({ title: "Profile", subtitle: "Your account.", icon: UserRound })),
+  "screen-profile": screen(ProfileScreen),
   "screen-create": screen(placeholderScreen({ title: "Create", subtitle: "Generate cards from your notes.", icon: Sparkles })),
 };
