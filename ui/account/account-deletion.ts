@@ -1,19 +1,10 @@
 // Deleting the account: re-check the password, ask the backend, then clear
 // everything of the account that lives on this machine.
 import { invoke } from "../shell/native";
-import { freshAppData } from "../store/defaults";
 import { LOCAL_KEYS, removeLocal } from "../store/local-storage";
 import { useAppStore } from "../store/store";
 import { deleteAccountOnServer } from "./backend";
 import { signIn, signOut } from "./services";
-
-/** The document that replaces the deleted one in memory: empty, with the theme kept. */
-function documentAfterDeletion() {
-  const fresh = freshAppData();
-  const theme = useAppStore.getState().appData?.settings.theme;
-  if (theme) fresh.settings.theme = theme;
-  return fresh;
-}
 
 async function clearLocalAccount(): Promise<void> {
   try {
@@ -36,7 +27,7 @@ async function clearLocalAccount(): Promise<void> {
   // The data file is gone; without this the next save would write the deleted
   // decks back into a new file. The fresh document is not saved: it reaches
   // the disk with the next change, like any first start.
-  useAppStore.setState({ appData: documentAfterDeletion(), currentDeckId: null });
+  store.discardDocument();
   store.navigateTo("screen-auth");
   store.showToast("Account deleted");
 }

@@ -1,11 +1,11 @@
 // The user's picture, or their initials on a tinted disc.
 import { useAppStore } from "../store/store";
 import { LOCAL_KEYS, readLocal } from "../store/local-storage";
-import { avatarInitials, displayNameOf } from "./initials";
+import { displayNameOf, railInitials } from "../account/initials";
 
 export function useAvatarInitials(): string {
   const user = useAppStore((s) => s.currentUser);
-  return avatarInitials(displayNameOf(user, readLocal(LOCAL_KEYS.firstName)), user?.email);
+  return railInitials(displayNameOf(user, readLocal(LOCAL_KEYS.firstName)), user?.email);
 }
 
 export function Avatar({ size }: { size: number }) {

@@ -407,6 +407,25 @@ describe("saving", () => {
     expect(data.settings.dailyGoal).toBe(77);
     expect(JSON.parse(fake.file!).decks).toEqual([]);
   });
+
+  it("discards the document in memory without writing, keeping only the theme", async () => {
+    const { store } = await loadFrom({
+      decks: [deck([card()])],
+      settings: { hasCompletedOnboarding: true, theme: "light", dailyGoal: 77 },
+      stats: { totalReviewed: 80 },
+    });
+    const before = fake.file;
+    store.getState().setCurrentDeckId(store.getState().appData!.decks[0]!.id);
+    store.getState().discardDocument();
+    const state = store.getState();
+    expect(state.appData!.decks).toEqual([]);
+    expect(state.appData!.settings.theme).toBe("light");
+    expect(state.appData!.settings.dailyGoal).not.toBe(77);
+    expect(state.currentDeckId).toBeNull();
+    expect(fake.file).toBe(before);
+    state.saveData();
+    await vi.waitFor(() => expect(JSON.parse(fake.file!).decks).toEqual([]));
+  });
 });
 
 describe("screens, flags and toasts", () => {

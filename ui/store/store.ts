@@ -4,7 +4,7 @@
 import { create } from "zustand";
 import { subscribeWithSelector } from "zustand/middleware";
 import { invoke } from "../shell/native";
-import { defaultStats } from "./defaults";
+import { defaultStats, freshAppData } from "./defaults";
 import { readDocument } from "./load";
 import { LOCAL_KEYS, readLocal, removeLocal, writeLocal } from "./local-storage";
 import type { AccountUser, AppData, Deck, ScreenId, Settings, StudySession, Toast } from "./types";
@@ -56,6 +56,10 @@ export interface AppStoreActions {
   updateSettings(partial: Partial<Settings>): void;
   /** Empties the decks and the statistics, keeps the settings, and saves. */
   resetData(): void;
+  /** Replaces the document in memory with a fresh one that keeps only the theme, without
+   *  saving, and forgets the current deck: used once the data file itself was deleted, so
+   *  that nothing of the old document is written back by a later save. */
+  discardDocument(): void;
   /** Shows a message for 3.2 s, its first letter upper-cased. */
   showToast(message: string): void;
 }
@@ -156,6 +160,12 @@ export function createAppStore() {
           appData.decks = [];
           appData.stats = defaultStats();
           saveData();
+        },
+        discardDocument: () => {
+          const fresh = freshAppData();
+          const theme = get().appData?.settings.theme;
+          if (theme) fresh.settings.theme = theme;
+          set({ appData: fresh, currentDeckId: null });
         },
         showToast: (message) => {
           const id = Date.now();
