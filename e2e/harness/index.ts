@@ -48,6 +48,11 @@ export interface StartOptions {
   timeoutMs?: number;
 }
 
+export interface OpenOptions extends StartOptions {
+  /** A script Chromium runs in the page before any of the page's own, on every load. */
+  initScript?: string;
+}
+
 export interface KivoraServer {
   /** "http://127.0.0.1:PORT/" as printed by the host. */
   url: string;
@@ -153,13 +158,14 @@ export interface KivoraPage {
  * Starts the host, launches Chromium and opens the served page (waiting for its
  * load event). `close()` tears everything down.
  */
-export async function openKivora(options: StartOptions = {}): Promise<KivoraPage> {
+export async function openKivora(options: OpenOptions = {}): Promise<KivoraPage> {
   const server = await startKivora(options);
   let browser: Browser | undefined;
   try {
     browser = await launchChromium();
     const context = await browser.newContext();
     const page = await context.newPage();
+    if (options.initScript) await page.addInitScript(options.initScript);
     const consoleLines: string[] = [];
     page.on("console", (message) => consoleLines.push(`${message.type()}: ${message.text()}`));
     page.on("pageerror", (error) => consoleLines.push(`pageerror: ${error.message}`));
@@ -254,4 +260,50 @@ export async function bridgeClient(server: KivoraServer): Promise<<T = unknown>(
     if (!response.ok) throw new Error(body.error ?? `command ${command} failed`);
     return body as T;
   };
+}
+
+/**
+ * An init script that records, without changing them, the host events the page's
+ * own EventSource receives and the toasts the interface shows; read them back
+ * with `observedInPage`. Every load starts a fresh record.
+ */
+export const observePageScript = `(() => {
+  const seen = { events: [], toasts: [] };
+  Object.defineProperty(window, "__kivoraObserved", { value: seen });
+  const Native = window.EventSource;
+  window.EventSource = class extends Native {
+    constructor(url, init) {
+      super(url, init);
+      this.addEventListener("message", (message) => {
+        try {
+          const { event, payload } = JSON.parse(message.data);
+          seen.events.push([event, payload]);
+        } catch {}
+      });
+    }
+  };
+  const noteToasts = (node) => {
+    if (!(node instanceof Element)) return;
+    const found = node.matches(".toast") ? [node] : [...node.querySelectorAll(".toast")];
+    for (const toast of found) seen.toasts.push(toast.textContent);
+  };
+  new MutationObserver((records) => {
+    for (const record of records) record.addedNodes.forEach(noteToasts);
+  }).observe(document, { childList: true, subtree: true });
+})();`;
+
+export interface Observed {
+  /** Payloads of the given event, in order of arrival. */
+  events: unknown[];
+  /** Text of every toast shown since the page loaded, in order. */
+  toasts: string[];
+}
+
+export async function observedInPage(page: Page, event: string): Promise<Observed> {
+  return page.evaluate((name) => {
+    const seen = (window as unknown as { __kivoraObserved?: { events: [string, unknown][]; toasts: string[] } })
+      .__kivoraObserved;
+    if (!seen) throw new Error("the page was opened without observePageScript");
+    return { events: seen.events.filter(([kind]) => kind === name).map(([, payload]) => payload), toasts: [...seen.toasts] };
+  }, event);
 }

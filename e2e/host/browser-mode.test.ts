@@ -1,7 +1,18 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { existsSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { eventsInPage, invokeInPage, listenInPage, openKivora, runKivora, type KivoraPage } from "../harness/index";
+import {
+  eventsInPage,
+  invokeInPage,
+  listenInPage,
+  observedInPage,
+  observePageScript,
+  openKivora,
+  runKivora,
+  type KivoraPage,
+} from "../harness/index";
+
+const SIGN_IN_FAILED = "Google sign in failed. Please try again.";
 
 describe("browser mode", () => {
   let kivora: KivoraPage;
@@ -13,7 +24,7 @@ describe("browser mode", () => {
     await kivora?.close();
   });
 
-  it("serves the interface with its runtime configuration and splash screen", async () => {
+  it("serves the interface with its runtime configuration and boots it to the sign-in screen", async () => {
     const { page, server } = kivora;
     expect(await page.title()).toBe("Kivora");
     const config = await page.evaluate(() => (window as unknown as { __KIVORA__: Record<string, string> }).__KIVORA__);
@@ -21,7 +32,8 @@ describe("browser mode", () => {
     expect(config.platform).toBe("linux");
     expect(config.dataDir).toBe(server.dataDir);
     expect(config.bridgeToken).toMatch(/^[0-9a-f]{64}$/);
-    await page.getByTestId("splash").waitFor();
+    // A fresh data folder has no account: the booted interface asks to sign in.
+    await page.locator('[data-screen="screen-auth"]').waitFor();
     expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("dark");
   });
 
@@ -60,16 +72,30 @@ describe("browser mode", () => {
 
 describe("first launch with an address", () => {
   it("holds the deep link until the page listens, then delivers it once", async () => {
-    const kivora = await openKivora({ args: ["kivora://auth/callback?code=early"] });
+    const kivora = await openKivora({ args: ["kivora://auth/callback?code=early"], initScript: observePageScript });
     try {
-      const { page } = kivora;
-      await listenInPage(page, "deep-link");
-      await expect.poll(() => eventsInPage(page, "deep-link")).toEqual(["kivora://auth/callback?code=early"]);
+      const { page, server } = kivora;
+      // The interface's own listener receives the address and tries the code, which the account service refuses.
+      await expect.poll(() => observedInPage(page, "deep-link"), { timeout: 15_000 }).toEqual({
+        events: ["kivora://auth/callback?code=early"],
+        toasts: [SIGN_IN_FAILED],
+      });
+      // Events keep their order, so a repeated delivery of the early address would
+      // show before a later launch's address.
+      expect((await runKivora(["kivora://auth/callback?code=between"], { dataDir: server.dataDir })).code).toBe(0);
+      await expect.poll(() => observedInPage(page, "deep-link"), { timeout: 15_000 }).toEqual({
+        events: ["kivora://auth/callback?code=early", "kivora://auth/callback?code=between"],
+        toasts: [SIGN_IN_FAILED, SIGN_IN_FAILED],
+      });
+
+      // A reloaded page listens again but must not get the early address a second time.
       await page.reload();
-      await listenInPage(page, "deep-link");
-      await new Promise((wait) => setTimeout(wait, 300));
-      expect(await eventsInPage(page, "deep-link")).toEqual([]);
-      expect(existsSync(join(kivora.server.dataDir, "kivora-data.json"))).toBe(false);
+      await page.locator('[data-screen="screen-auth"]').waitFor();
+      expect((await runKivora(["kivora://auth/callback?code=later"], { dataDir: server.dataDir })).code).toBe(0);
+      await expect.poll(() => observedInPage(page, "deep-link"), { timeout: 15_000 }).toEqual({
+        events: ["kivora://auth/callback?code=later"],
+        toasts: [SIGN_IN_FAILED],
+      });
     } finally {
       await kivora.close();
     }

@@ -4,6 +4,9 @@ import { join } from "node:path";
 import { hostEnv, makeDataDir, runKivora } from "../harness/index";
 import { desktopTestsAvailable, startWebDriver, startXvfb, WebDriverSession, type Display, type WebDriver } from "../harness/desktop";
 
+const SIGN_IN_FAILED = "Google sign in failed. Please try again.";
+const currentScreen = `return document.querySelector("[data-screen]")?.dataset.screen ?? null;`;
+
 const available = desktopTestsAvailable();
 if (!available.ok) console.warn(`desktop end-to-end tests skipped: ${available.reason}`);
 
@@ -33,11 +36,13 @@ describe.skipIf(!available.ok)("desktop window", () => {
     const session = await WebDriverSession.open(driver);
     try {
       expect(await session.title()).toBe("Kivora");
-      const page = await session.execute<{ origin: string; version: string; token: unknown; theme: string; splash: boolean }>(
+      const page = await session.execute<{ origin: string; version: string; token: unknown; theme: string }>(
         `return { origin: location.origin, version: window.__KIVORA__.version, token: window.__KIVORA__.bridgeToken ?? null,
-                  theme: document.documentElement.dataset.theme, splash: !!document.querySelector('[data-testid="splash"]') };`,
+                  theme: document.documentElement.dataset.theme };`,
       );
-      expect(page).toEqual({ origin: "kivora-app://app", version: "0.9.7", token: null, theme: "dark", splash: true });
+      expect(page).toEqual({ origin: "kivora-app://app", version: "0.9.7", token: null, theme: "dark" });
+      // A fresh data folder has no account: the booted interface asks to sign in.
+      await expect.poll(() => session.execute(currentScreen), { timeout: 15_000 }).toBe("screen-auth");
 
       const document = JSON.stringify({ decks: [], note: "desktop ✓" });
       expect(await session.executeAsync(invokeScript, ["write_data", { data: document }])).toEqual({ ok: true });
@@ -66,20 +71,41 @@ describe.skipIf(!available.ok)("desktop window", () => {
     const session = await WebDriverSession.open(driver);
     try {
       expect(await session.execute(`return document.documentElement.dataset.theme;`)).toBe("light");
-      await session.executeAsync(`
-        const done = arguments[0];
-        window.__received = [];
-        window.__kivoraEmit = (event, payload) => window.__received.push([event, payload]);
-        window.webkit.messageHandlers.kivora.postMessage(JSON.stringify({ command: "events_ready", args: { event: "deep-link" } })).then(done);
+      await expect.poll(() => session.execute(currentScreen), { timeout: 15_000 }).toBe("screen-auth");
+      // Record what reaches the interface's own event entry point and the toasts it then shows.
+      await session.execute(`
+        const seen = (window.__observed = { events: [], toasts: [] });
+        const deliver = window.__kivoraEmit;
+        window.__kivoraEmit = (event, payload) => {
+          seen.events.push([event, payload]);
+          deliver(event, payload);
+        };
+        new MutationObserver((records) => {
+          for (const record of records)
+            for (const node of record.addedNodes)
+              if (node instanceof Element)
+                for (const toast of node.matches(".toast") ? [node] : node.querySelectorAll(".toast"))
+                  seen.toasts.push(toast.textContent);
+        }).observe(document.body, { childList: true, subtree: true });
+        return true;
       `);
       const second = await runKivora(["--flag", "kivora://auth/callback?code=x", "kivora://other"], {
         dataDir,
         env: { DISPLAY: display.name },
       });
       expect(second.code).toBe(0);
+      // One event for the first address; the interface tries its code and reports the refusal once.
       await expect
-        .poll(() => session.execute(`return window.__received;`), { timeout: 10000 })
-        .toEqual([["deep-link", "kivora://auth/callback?code=x"]]);
+        .poll(() => session.execute(`return window.__observed;`), { timeout: 15_000 })
+        .toEqual({ events: [["deep-link", "kivora://auth/callback?code=x"]], toasts: [SIGN_IN_FAILED] });
+      // Events keep their order: a repeated delivery would show before the next launch's address.
+      expect((await runKivora(["kivora://auth/callback?code=y"], { dataDir, env: { DISPLAY: display.name } })).code).toBe(0);
+      await expect
+        .poll(() => session.execute(`return window.__observed.events;`), { timeout: 15_000 })
+        .toEqual([
+          ["deep-link", "kivora://auth/callback?code=x"],
+          ["deep-link", "kivora://auth/callback?code=y"],
+        ]);
     } finally {
       await session.close();
     }
