@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "large_buffer.hpp"
 #include "unique_fd.hpp"
 
 namespace kivora::datafile {
@@ -84,7 +85,7 @@ std::expected<std::optional<std::string>, std::string> readData(const fs::path& 
     }
     std::string text;
     struct stat st{};
-    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) reserveLarge(text, static_cast<size_t>(st.st_size));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);

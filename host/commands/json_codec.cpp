@@ -1,8 +1,11 @@
 #include "json_codec.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "data_file_service.hpp"
+#include "large_buffer.hpp"
 
 namespace kivora {
 
@@ -147,12 +150,41 @@ private:
         }
     }
 
-    // At the opening quote. Copies runs of plain characters in one go.
+    // Skips eight bytes at a time while none of them is a quote, a backslash or a
+    // control character (the usual word-at-a-time tests; each answers exactly whether
+    // any byte of the word matches).
+    void skipPlainWords() {
+        constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        const auto below = [](std::uint64_t word, std::uint64_t n) { return (word - ones * n) & ~word & highs; };
+        while (end_ - p_ >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p_, sizeof word);
+            if (below(word ^ (ones * '"'), 1) | below(word ^ (ones * '\\'), 1) | below(word, 0x20)) return;
+            p_ += 8;
+        }
+    }
+
+    // Bytes from here to the closing quote (or the end): at least the decoded length,
+    // since no escape decodes to more bytes than it takes.
+    size_t encodedLength() const {
+        for (const char* q = p_;; ++q) {
+            q = static_cast<const char*>(std::memchr(q, '"', static_cast<size_t>(end_ - q)));
+            if (!q) return static_cast<size_t>(end_ - p_);
+            size_t backslashes = 0;
+            while (q - backslashes > p_ && q[-1 - static_cast<std::ptrdiff_t>(backslashes)] == '\\') ++backslashes;
+            if (backslashes % 2 == 0) return static_cast<size_t>(q - p_);
+        }
+    }
+
+    // At the opening quote. Copies runs of plain characters in one go, into room
+    // reserved once for the whole string.
     std::optional<std::string> parseString() {
         ++p_;
         std::string out;
+        reserveLarge(out, encodedLength());
         for (;;) {
             const char* run = p_;
+            skipPlainWords();
             while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20) ++p_;
             out.append(run, p_);
             if (p_ == end_ || static_cast<unsigned char>(*p_) < 0x20) return std::nullopt;
@@ -198,7 +230,7 @@ void appendString(std::string& out, const std::string& text) {
         out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
         return;
     }
-    out.reserve(out.size() + text.size() + 2);
+    reserveLarge(out, out.size() + text.size() + 2);
     out += '"';
     const char* p = text.data();
     const char* end = p + text.size();

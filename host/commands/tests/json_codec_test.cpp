@@ -17,6 +17,10 @@ TEST(JsonCodec, ParsesLikeTheReferenceLibrary) {
         R"(0)",
         R"({"dup":1,"dup":2})",
         R"({"n":-0,"big":12345678901234567890,"f":1.5E-7})",
+        // Quotes and backslashes at every offset of an eight-byte word, and bytes above 0x7F.
+        R"({"a":"ends in a backslash \\","b":"x\\\"y","c":"\\\\"})",
+        R"(["0123456\"89abcdef0123456\\89abcdef","é0123456789abcdef\u007f\u0080😀"])",
+        "\"0123456789abcdef\x7f\xc3\xa9 plain to the end\"",
     };
     for (const auto& text : valid) {
         auto ours = parseJson(text);
@@ -43,6 +47,9 @@ TEST(JsonCodec, RejectsWhatIsNotJson) {
         R"(01)",
         R"(1.)",
         "\"\xff\"",
+        "\"0123456789abc\x1f" "def0123\"",
+        R"("0123456789abcdef\")",
+        R"("0123456789abcdef\\\")",
         std::string(600, '[') + std::string(600, ']'),
     };
     for (const auto& text : invalid) EXPECT_FALSE(parseJson(text).has_value()) << text;
@@ -62,6 +69,8 @@ TEST(JsonCodec, LargeStringsSurviveTheRoundTrip) {
     std::string big(8 * 1024 * 1024, 'x');
     big[12345] = '"';
     big[777777] = '\n';
+    big[big.size() - 2] = '\\';
+    big[big.size() - 1] = '\\';
     const std::string text = dumpJson(Json{{"data", big}});
     auto parsed = parseJson(text);
     ASSERT_TRUE(parsed.has_value());

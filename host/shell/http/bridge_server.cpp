@@ -11,6 +11,7 @@
 #include <httplib.h>
 
 #include "json_codec.hpp"
+#include "large_buffer.hpp"
 
 namespace kivora {
 
@@ -104,12 +105,12 @@ void BridgeServer::routes() {
     });
 
     // The body is read here rather than by the library so that a document of many
-    // megabytes lands in one buffer sized from Content-Length, without regrowth.
+    // megabytes lands in one buffer prepared from Content-Length, without regrowth.
     server_->Post(R"(/ipc/([A-Za-z0-9_]+))", [this](const Request& req, Response& res,
                                                     const httplib::ContentReader& content) {
         std::string body;
         const auto length = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
-        body.reserve(std::min<unsigned long long>(length, kMaxReserve));
+        reserveLarge(body, std::min<unsigned long long>(length, kMaxReserve));
         content([&body](const char* data, size_t size) {
             body.append(data, size);
             return true;
