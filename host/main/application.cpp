@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -58,6 +60,8 @@ struct Session {
     std::unique_ptr<MainWindow> window;  // desktop mode only
     std::unique_ptr<CommandDispatcher> commands;
     std::unique_ptr<BridgeServer> server;  // browser mode only
+    std::promise<RuntimeConfig> config;    // what the page is told, once the services run
+    std::unique_ptr<LargeStackThread> preparing;
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
 
     ~Session() { g_main_loop_unref(loop); }
@@ -73,6 +77,30 @@ struct Session {
         });
     }
 
+    // Starts the local services and then completes `config`, on a thread with a
+    // deep stack. False when the thread could not be created.
+    bool startPreparing(std::optional<std::string> token) {
+        preparing = std::make_unique<LargeStackThread>(8u << 20, [this, token = std::move(token)] {
+            std::optional<LocalServiceAddresses> localAddresses;
+            if (localServicesConfigured()) {
+                auto started = startLocalServices(dataDir);
+                if (!started) {
+                    std::cerr << kRunFailed << ": the local account service did not start: " << started.error()
+                              << std::endl;
+                    // Nothing needs finishing: the page has not loaded, so no command has run.
+                    std::_Exit(1);
+                }
+                services = std::move(*started);
+                localAddresses = LocalServiceAddresses{services->url(), services->publishableKey()};
+            }
+            config.set_value(computeRuntimeConfig(dataDir, token, localAddresses));
+            assets->get("/index.html");  // decompressed before the page asks for it
+        });
+        if (preparing->joinable()) return true;
+        std::cerr << kRunFailed << ": unable to create a thread with an 8 MiB stack" << std::endl;
+        return false;
+    }
+
     void quitOnSignals() {
         for (int signal : {SIGINT, SIGTERM, SIGHUP})
             g_unix_signal_add(signal, +[](gpointer data) -> gboolean {
@@ -82,7 +110,11 @@ struct Session {
     }
 };
 
-int runBrowserMode(Session& session, const Options& options, const std::string& token) {
+int runBrowserMode(Session& session, const Options& options) {
+    const std::string token = randomToken();
+    // The printed address promises a server that answers, services included.
+    if (!session.startPreparing(token)) return 1;
+    session.preparing->join();
     // Dialogs still appear when a display exists; with none, pickers answer null.
     const bool haveDisplay = displayAvailable() && gtk_init_check(nullptr, nullptr);
     std::vector<NamedCommand> commands = applicationCommands();
@@ -124,6 +156,11 @@ int runDesktopMode(Session& session, const Options& options) {
     });
     g_signal_connect_swapped(window.window(), "destroy", G_CALLBACK(g_main_loop_quit), session.loop);
     window.show();
+    // The local services open their database and prepare password hashing, which
+    // touches tens of megabytes; started now, that work overlaps the start of WebKit's
+    // processes rather than the window's own set-up. The page's entry document waits
+    // for the configuration that names them.
+    if (!session.startPreparing(std::nullopt)) return 1;
     session.quitOnSignals();
     g_main_loop_run(session.loop);
     return 0;
@@ -164,31 +201,12 @@ int runApplication(const std::string& executable, const std::vector<std::string>
     // An address given to this first launch waits until the page listens for it.
     if (auto link = firstDeepLink(arguments)) session->events.emit(kDeepLinkEvent, *link);
 
-    std::optional<LocalServiceAddresses> localAddresses;
-    if (localServicesConfigured()) {
-        auto started = startLocalServices(session->dataDir);
-        if (!started) {
-            std::cerr << kRunFailed << ": the local account service did not start: " << started.error() << std::endl;
-            return 1;
-        }
-        session->services = std::move(*started);
-        localAddresses = LocalServiceAddresses{session->services->url(), session->services->publishableKey()};
-    }
-
     const bool browserMode = options->serve || !displayAvailable();
-    const std::string token = browserMode ? randomToken() : std::string();
-    // Configuration and assets are prepared on a thread with a deep stack.
-    if (!runOnLargeStack(8u << 20, [&] {
-            session->assets = std::make_unique<AppAssets>(computeRuntimeConfig(
-                session->dataDir, browserMode ? std::optional<std::string>(token) : std::nullopt, localAddresses));
-            session->assets->get("/index.html");
-        })) {
-        std::cerr << "unable to create thread with 8MiB stack" << std::endl;
-        return 1;
-    }
+    session->assets = std::make_unique<AppAssets>(session->config.get_future().share());
     if (!dataFolderOverridden()) registerDesktopEntry(executablePath(executable), *session->assets);
 
-    const int status = browserMode ? runBrowserMode(*session, *options, token) : runDesktopMode(*session, *options);
+    const int status = browserMode ? runBrowserMode(*session, *options) : runDesktopMode(*session, *options);
+    if (session->preparing) session->preparing->join();
 
     // Closing ends the process: stop taking work, let queued data-file writes
     // land, then leave without waiting for dialogs or in-flight page requests.

@@ -34,9 +34,26 @@ std::string scriptSafeJson(const nlohmann::json& json) {
 
 }  // namespace
 
-AppAssets::AppAssets(const RuntimeConfig& config)
-    : configScript_("<script>window.__KIVORA__=" + scriptSafeJson(config.toJson()) + ";</script>"),
-      csp_(kivora::contentSecurityPolicy(config)) {}
+AppAssets::AppAssets(const RuntimeConfig& config) {
+    std::promise<RuntimeConfig> ready;
+    ready.set_value(config);
+    config_ = ready.get_future().share();
+}
+
+AppAssets::AppAssets(std::shared_future<RuntimeConfig> config) : config_(std::move(config)) {}
+
+void AppAssets::applyConfig() {
+    std::call_once(configApplied_, [this] {
+        const RuntimeConfig& config = config_.get();
+        configScript_ = "<script>window.__KIVORA__=" + scriptSafeJson(config.toJson()) + ";</script>";
+        csp_ = kivora::contentSecurityPolicy(config);
+    });
+}
+
+const std::string& AppAssets::contentSecurityPolicy() {
+    applyConfig();
+    return csp_;
+}
 
 std::string injectScript(std::string html, std::string_view script) {
     auto at = html.find("<script");
@@ -49,6 +66,7 @@ std::string injectScript(std::string html, std::string_view script) {
 std::optional<AssetResponse> AppAssets::get(std::string_view path) {
     path = path.substr(0, path.find_first_of("?#"));
     if (path.empty() || path == "/") path = "/index.html";
+    if (path == "/index.html") applyConfig();
     std::lock_guard lock(mutex_);
     if (auto cached = cache_.find(std::string(path)); cached != cache_.end()) return cached->second;
     const EmbeddedAsset* asset = findAsset(path);

@@ -2,6 +2,7 @@
 // Serves the embedded interface: decompresses each file on first request and
 // keeps it, and hands out the entry document with the runtime configuration.
 
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,12 +22,20 @@ struct AssetResponse {
 class AppAssets {
 public:
     explicit AppAssets(const RuntimeConfig& config);
+    // The configuration may still be in preparation (the local services start
+    // meanwhile): the entry document and the content security policy wait for
+    // it, every other file is served at once.
+    explicit AppAssets(std::shared_future<RuntimeConfig> config);
 
     // `path` is the URL path with or without a query; "/" is the entry document.
     std::optional<AssetResponse> get(std::string_view path);
-    const std::string& contentSecurityPolicy() const { return csp_; }
+    const std::string& contentSecurityPolicy();
 
 private:
+    void applyConfig();
+
+    std::shared_future<RuntimeConfig> config_;
+    std::once_flag configApplied_;
     std::string configScript_;
     std::string csp_;
     std::mutex mutex_;
