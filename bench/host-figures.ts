@@ -36,7 +36,11 @@ it("host figures", async () => {
   const dataDir = makeDataDir("kivora-bench-");
   const server = await startKivora({ dataDir });
   const invoke = await bridgeClient(server);
+  const token = /"bridgeToken":"([0-9a-f]+)"/.exec(await (await fetch(server.url)).text())![1];
   const http: Record<number, number> = {};
+  // The same request with its body encoded beforehand: the host's share and the
+  // transfer, without this client's JSON encoding.
+  const preEncoded: Record<number, number> = {};
   for (const mb of sizes) {
     const text = documentOf(mb);
     const times: number[] = [];
@@ -46,7 +50,20 @@ it("host figures", async () => {
       times.push(performance.now() - start);
     }
     http[mb] = median(times);
-    console.log(`browser-mode write_data ${mb} MB: ${http[mb].toFixed(1)} ms`);
+    const body = Buffer.from(JSON.stringify({ data: text }));
+    const encodedTimes: number[] = [];
+    for (let i = 0; i < repeats; i++) {
+      const start = performance.now();
+      const response = await fetch(`${server.url}ipc/write_data`, {
+        method: "POST",
+        headers: { "Content-Type": "application/json", "X-Kivora-Token": token },
+        body,
+      });
+      if ((await response.json()) !== true) throw new Error("write_data failed");
+      encodedTimes.push(performance.now() - start);
+    }
+    preEncoded[mb] = median(encodedTimes);
+    console.log(`browser-mode write_data ${mb} MB: ${http[mb].toFixed(1)} ms (body encoded beforehand: ${preEncoded[mb].toFixed(1)} ms)`);
   }
   figures.browserModePeakRssMiB = peakRssMiB(server.process.pid!);
   await server.stop();
@@ -116,6 +133,8 @@ it("host figures", async () => {
       rawMs: raw[mb].toFixed(1),
       browserModeMs: http[mb].toFixed(1),
       browserRatio: (http[mb] / raw[mb]).toFixed(2),
+      browserPreEncodedMs: preEncoded[mb].toFixed(1),
+      browserPreEncodedRatio: (preEncoded[mb] / raw[mb]).toFixed(2),
       desktopMs: desktop[mb]?.toFixed(1) ?? "n/a",
       desktopRatio: desktop[mb] ? (desktop[mb] / raw[mb]).toFixed(2) : "n/a",
     });
