@@ -97,7 +97,7 @@ struct Session {
             assets->get("/index.html");  // decompressed before the page asks for it
         });
         if (preparing->joinable()) return true;
-        std::cerr << kRunFailed << ": unable to create a thread with an 8 MiB stack" << std::endl;
+        std::cerr << "unable to create thread with 8MiB stack" << std::endl;
         return false;
     }
 

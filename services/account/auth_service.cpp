@@ -1,6 +1,7 @@
 #include "account/auth_service.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <regex>
 
 #include "common/clock.hpp"
@@ -92,7 +93,12 @@ AuthService::AuthService(Database& db, Outbox& outbox, AuthSettings settings,
       emailFailures_(settings_.failuresPerEmail, settings_.failureWindow),
       addressFailures_(settings_.failuresPerAddress, settings_.failureWindow) {
   for (auto& provider : providers) providers_[provider->name()] = std::move(provider);
-  dummyPasswordHash_ = hashPassword(crypto::randomToken(16)).value_or("");
+}
+
+const std::string& AuthService::dummyPasswordHash() {
+  // Made on first use: an Argon2 hash touches tens of megabytes, which start-up need not pay.
+  std::call_once(dummyHashOnce_, [this] { dummyPasswordHash_ = hashPassword(crypto::randomToken(16)).value_or(""); });
+  return dummyPasswordHash_;
 }
 
 std::optional<std::string> AuthService::hashPassword(const std::string& password) {
@@ -434,7 +440,7 @@ AuthService::Result<json> AuthService::passwordGrant(const json& body, const std
   auto lock = db_.lock();
   const auto user = findUserByEmail(email);
   lock.unlock();
-  const std::string& hash = user && user->passwordHash ? *user->passwordHash : dummyPasswordHash_;
+  const std::string& hash = user && user->passwordHash ? *user->passwordHash : dummyPasswordHash();
   const bool ok = verifyPassword(hash, password) && user && user->passwordHash;
   if (!ok) {
     emailFailures_.recordFailure(emailKey, now);

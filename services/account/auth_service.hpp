@@ -2,6 +2,8 @@
 // Every operation answers with the JSON the client expects or with an ApiError.
 #pragma once
 
+#include <mutex>
+
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -103,6 +105,8 @@ class AuthService {
   Clock now_;
   FailureLimiter emailFailures_;
   FailureLimiter addressFailures_;
+  const std::string& dummyPasswordHash();
+  std::once_flag dummyHashOnce_;
   std::string dummyPasswordHash_;     // verified against for unknown addresses, so timing reveals nothing
   std::counting_semaphore<2> hashSlots_{2};  // each Argon2id run holds 64 MiB
 };

@@ -143,13 +143,18 @@ void BridgeServer::routes() {
                 std::unique_lock lock(mutex_);
                 changed_.wait_for(lock, kKeepAlive, [&] { return stopping_ || !client->queue.empty(); });
                 if (stopping_) return false;
-                std::string frames = client->queue.empty() ? ": keep-alive\n\n" : "";
-                while (!client->queue.empty()) {
-                    frames += client->queue.front();
-                    client->queue.pop_front();
-                }
+                std::deque<std::string> sending;
+                sending.swap(client->queue);
+                std::string frames = sending.empty() ? ": keep-alive\n\n" : "";
+                for (const auto& frame : sending) frames += frame;
                 lock.unlock();
-                return sink.write(frames.data(), frames.size());
+                if (sink.write(frames.data(), frames.size())) return true;
+                // The page went away before these reached it: keep them, in order, so
+                // that they move on to the next page that connects.
+                lock.lock();
+                client->queue.insert(client->queue.begin(), std::make_move_iterator(sending.begin()),
+                                     std::make_move_iterator(sending.end()));
+                return false;
             },
             [this, client](bool) {
                 std::lock_guard lock(mutex_);
