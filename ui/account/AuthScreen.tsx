@@ -62,6 +62,29 @@ function Field({ label, children }: { label: string; children: ReactNode }) {
   );
 }
 
+interface NewPasswordFieldsProps {
+  labels: [password: string, confirm: string];
+  password: string;
+  confirm: string;
+  onPasswordChange(value: string): void;
+  onConfirmChange(value: string): void;
+  autoFocus?: boolean;
+}
+
+/** A new password and its confirmation, as sign-up and the reset form ask for them. */
+function NewPasswordFields({ labels, password, confirm, onPasswordChange, onConfirmChange, autoFocus }: NewPasswordFieldsProps) {
+  return (
+    <>
+      <Field label={labels[0]}>
+        <PasswordField value={password} onValueChange={onPasswordChange} placeholder="At least 8 characters" autoFocus={autoFocus} autoComplete="new-password" />
+      </Field>
+      <Field label={labels[1]}>
+        <PasswordField value={confirm} onValueChange={onConfirmChange} autoComplete="new-password" />
+      </Field>
+    </>
+  );
+}
+
 function GoogleMark() {
   return (
     <svg width="18" height="18" viewBox="0 0 48 48" aria-hidden="true">
@@ -188,12 +211,14 @@ function SetNewPasswordForm() {
     <form className="acc-form" onSubmit={(event) => void submit(event)} noValidate>
       <h1 className="acc-title">Set new password</h1>
       <p className="acc-subtitle">Choose a strong password for your account.</p>
-      <Field label="New password">
-        <PasswordField value={password} onValueChange={setPassword} placeholder="At least 8 characters" autoFocus autoComplete="new-password" />
-      </Field>
-      <Field label="Confirm new password">
-        <PasswordField value={confirm} onValueChange={setConfirm} autoComplete="new-password" />
-      </Field>
+      <NewPasswordFields
+        labels={["New password", "Confirm new password"]}
+        password={password}
+        confirm={confirm}
+        onPasswordChange={setPassword}
+        onConfirmChange={setConfirm}
+        autoFocus
+      />
       <FormError message={error} />
       <SubmitButton busy={busy}>Update password</SubmitButton>
     </form>
@@ -420,12 +445,13 @@ function SignUpForm({ values, onValues, error, onError, onCodeSent }: SignUpForm
       <Field label="Email">
         <input className="acc-input" type="email" value={values.email} onChange={(event) => set("email")(event.target.value)} placeholder="you@example.com" autoComplete="email" />
       </Field>
-      <Field label="Password">
-        <PasswordField value={values.password} onValueChange={set("password")} placeholder="At least 8 characters" autoComplete="new-password" />
-      </Field>
-      <Field label="Confirm password">
-        <PasswordField value={values.confirm} onValueChange={set("confirm")} autoComplete="new-password" />
-      </Field>
+      <NewPasswordFields
+        labels={["Password", "Confirm password"]}
+        password={values.password}
+        confirm={values.confirm}
+        onPasswordChange={set("password")}
+        onConfirmChange={set("confirm")}
+      />
       <FormError message={error} />
       <SubmitButton busy={busy}>Create account</SubmitButton>
     </form>
