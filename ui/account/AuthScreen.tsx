@@ -35,6 +35,37 @@ function failureMessage(error: unknown): string {
   return isTimeout(error) ? TIMED_OUT : CONNECT_FAILED;
 }
 
+interface FormSubmitSteps {
+  setError(message: string): void;
+  /** The first problem with the form's values, found before anything is sent. */
+  problem(): string | null | undefined;
+  send(): Promise<void>;
+  /** The message for a call that threw. */
+  failure(error: unknown): string;
+}
+
+/** A form's submit: a second submit while one runs is ignored, the error is cleared,
+ *  a problem stops it before sending, and the busy mark lasts as long as the call. */
+function useFormSubmit(steps: FormSubmitSteps) {
+  const [busy, setBusy] = useState(false);
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    if (busy) return;
+    steps.setError("");
+    const problem = steps.problem();
+    if (problem) return steps.setError(problem);
+    setBusy(true);
+    try {
+      await steps.send();
+    } catch (error) {
+      steps.setError(steps.failure(error));
+    } finally {
+      setBusy(false);
+    }
+  };
+  return { busy, onSubmit: (event: FormEvent) => void submit(event) };
+}
+
 function FormError({ message }: { message: string }) {
   if (!message) return null;
   return (
@@ -181,16 +212,11 @@ function SetNewPasswordForm() {
   const [password, setPassword] = useState("");
   const [confirm, setConfirm] = useState("");
   const [error, setError] = useState("");
-  const [busy, setBusy] = useState(false);
 
-  const submit = async (event: FormEvent) => {
-    event.preventDefault();
-    if (busy) return;
-    setError("");
-    const problem = newPasswordProblem(password, confirm);
-    if (problem) return setError(problem);
-    setBusy(true);
-    try {
+  const { busy, onSubmit } = useFormSubmit({
+    setError,
+    problem: () => newPasswordProblem(password, confirm),
+    send: async () => {
       const { error: serviceError } = await updatePassword(password);
       if (serviceError) {
         setError(serviceError.message || "Failed to update password. Please try again.");
@@ -200,15 +226,12 @@ function SetNewPasswordForm() {
       store.showToast("Password updated successfully.");
       store.setIsPasswordReset(false);
       if (store.currentUser) store.navigateTo("screen-home");
-    } catch {
-      setError(CONNECT_FAILED);
-    } finally {
-      setBusy(false);
-    }
-  };
+    },
+    failure: () => CONNECT_FAILED,
+  });
 
   return (
-    <form className="acc-form" onSubmit={(event) => void submit(event)} noValidate>
+    <form className="acc-form" onSubmit={onSubmit} noValidate>
       <h1 className="acc-title">Set new password</h1>
       <p className="acc-subtitle">Choose a strong password for your account.</p>
       <NewPasswordFields
@@ -234,17 +257,13 @@ interface CodeFormProps {
 function CodeForm({ email, firstName, onVerified }: CodeFormProps) {
   const [boxes, setBoxes] = useState(emptyCode);
   const [error, setError] = useState("");
-  const [busy, setBusy] = useState(false);
   const [resending, setResending] = useState(false);
 
-  const submit = async (event: FormEvent) => {
-    event.preventDefault();
-    if (busy) return;
-    setError("");
-    const code = joinedCode(boxes);
-    if (!code) return setError("Please enter all 8 digits");
-    setBusy(true);
-    try {
+  const code = joinedCode(boxes) ?? "";
+  const { busy, onSubmit } = useFormSubmit({
+    setError,
+    problem: () => (code ? null : "Please enter all 8 digits"),
+    send: async () => {
       const { user, error: serviceError } = await verifySignUpCode(email, code);
       if (serviceError) return setError("Invalid code - check your email and try again.");
       if (!user) return setError("Verification failed. Please try again.");
@@ -254,12 +273,9 @@ function CodeForm({ email, firstName, onVerified }: CodeFormProps) {
       onVerified();
       store.showToast("Welcome to Kivora!");
       store.navigateTo("screen-home");
-    } catch {
-      setError(CONNECT_FAILED);
-    } finally {
-      setBusy(false);
-    }
-  };
+    },
+    failure: () => CONNECT_FAILED,
+  });
 
   const resend = async () => {
     setResending(true);
@@ -274,7 +290,7 @@ function CodeForm({ email, firstName, onVerified }: CodeFormProps) {
   };
 
   return (
-    <form className="acc-form" onSubmit={(event) => void submit(event)} noValidate>
+    <form className="acc-form" onSubmit={onSubmit} noValidate>
       <h1 className="acc-title">Check your email</h1>
       <p className="acc-subtitle">
         Enter the 8-digit code sent to <strong className="acc-email">{email}</strong>
@@ -357,16 +373,11 @@ interface SignInFormProps {
 }
 
 function SignInForm({ email, password, onEmail, onPassword, error, onError, onForgot }: SignInFormProps) {
-  const [busy, setBusy] = useState(false);
 
-  const submit = async (event: FormEvent) => {
-    event.preventDefault();
-    if (busy) return;
-    onError("");
-    const problem = signInProblem(email, password, isOnline());
-    if (problem) return onError(problem);
-    setBusy(true);
-    try {
+  const { busy, onSubmit } = useFormSubmit({
+    setError: onError,
+    problem: () => signInProblem(email, password, isOnline()),
+    send: async () => {
       const { user, error: serviceError } = await withTimeLimit(signIn(email, password), FORM_TIME_LIMIT_MS);
       if (serviceError) return onError(authErrorMessage(serviceError));
       if (!user) return onError("Sign in failed - no session returned. Please try again.");
@@ -376,15 +387,12 @@ function SignInForm({ email, password, onEmail, onPassword, error, onError, onFo
       store.setUser(user);
       store.showToast("Welcome back!");
       store.navigateTo("screen-home");
-    } catch (failure) {
-      onError(failureMessage(failure));
-    } finally {
-      setBusy(false);
-    }
-  };
+    },
+    failure: failureMessage,
+  });
 
   return (
-    <form className="acc-form" onSubmit={(event) => void submit(event)} noValidate>
+    <form className="acc-form" onSubmit={onSubmit} noValidate>
       <Field label="Email">
         <input className="acc-input" type="email" value={email} onChange={(event) => onEmail(event.target.value)} placeholder="you@example.com" autoFocus autoComplete="email" />
       </Field>
@@ -416,29 +424,21 @@ interface SignUpFormProps {
 }
 
 function SignUpForm({ values, onValues, error, onError, onCodeSent }: SignUpFormProps) {
-  const [busy, setBusy] = useState(false);
   const set = (key: keyof SignUpValues) => (value: string) => onValues({ ...values, [key]: value });
 
-  const submit = async (event: FormEvent) => {
-    event.preventDefault();
-    if (busy) return;
-    onError("");
-    const problem = signUpProblem(values, isOnline());
-    if (problem) return onError(problem);
-    setBusy(true);
-    try {
+  const { busy, onSubmit } = useFormSubmit({
+    setError: onError,
+    problem: () => signUpProblem(values, isOnline()),
+    send: async () => {
       const { error: serviceError } = await withTimeLimit(signUp(values.email, values.password, values.firstName), FORM_TIME_LIMIT_MS);
       if (serviceError) return onError(authErrorMessage(serviceError));
       onCodeSent(values.email, values.firstName);
-    } catch (failure) {
-      onError(failureMessage(failure));
-    } finally {
-      setBusy(false);
-    }
-  };
+    },
+    failure: failureMessage,
+  });
 
   return (
-    <form className="acc-form" onSubmit={(event) => void submit(event)} noValidate>
+    <form className="acc-form" onSubmit={onSubmit} noValidate>
       <Field label="First name">
         <input className="acc-input" value={values.firstName} onChange={(event) => set("firstName")(event.target.value)} placeholder="Your name" autoFocus autoComplete="given-name" />
       </Field>
