@@ -55,6 +55,14 @@ const std::string& AppAssets::contentSecurityPolicy() {
     return csp_;
 }
 
+std::vector<Header> AppAssets::headersFor(const AssetResponse& asset) {
+    return {
+        {"Content-Type", asset.mime},
+        {"Content-Security-Policy", contentSecurityPolicy()},
+        {"X-Content-Type-Options", "nosniff"},
+    };
+}
+
 std::string injectScript(std::string html, std::string_view script) {
     auto at = html.find("<script");
     if (at == std::string::npos) at = html.find("</head>");

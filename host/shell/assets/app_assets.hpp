@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime_config.hpp"
 
@@ -17,6 +18,11 @@ namespace kivora {
 struct AssetResponse {
     std::string mime;
     std::shared_ptr<const std::string> body;
+};
+
+struct Header {
+    std::string name;
+    std::string value;
 };
 
 class AppAssets {
@@ -30,6 +36,9 @@ public:
     // `path` is the URL path with or without a query; "/" is the entry document.
     std::optional<AssetResponse> get(std::string_view path);
     const std::string& contentSecurityPolicy();
+    // The headers every transport sends with an asset. The type travels as a
+    // header too: with nosniff the engine judges a file by that header alone.
+    std::vector<Header> headersFor(const AssetResponse& asset);
 
 private:
     void applyConfig();

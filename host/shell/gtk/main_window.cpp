@@ -176,9 +176,12 @@ void MainWindow::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self)
     GObjectPtr<WebKitURISchemeResponse> response(
         webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(asset->body->size())));
     webkit_uri_scheme_response_set_content_type(response.get(), asset->mime.c_str());
+    // The header map replaces the response's headers wholesale, so it carries the
+    // type as well: a stylesheet or script checked under nosniff is judged by its
+    // Content-Type header, not by the type set above.
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_append(headers, "Content-Security-Policy", assets.contentSecurityPolicy().c_str());
-    soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+    for (const auto& header : assets.headersFor(*asset))
+        soup_message_headers_append(headers, header.name.c_str(), header.value.c_str());
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);
     webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
     webkit_uri_scheme_request_finish_with_response(request, response.get());

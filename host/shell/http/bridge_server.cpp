@@ -168,7 +168,8 @@ void BridgeServer::routes() {
     server_->Get(R"(/.*)", [this](const Request& req, Response& res) {
         auto asset = assets_.get(req.path);
         if (!asset) return refuse(res, 404, "not found");
-        res.set_header("Content-Security-Policy", assets_.contentSecurityPolicy());
+        for (const auto& header : assets_.headersFor(*asset))
+            if (header.name != "Content-Type") res.set_header(header.name, header.value);
         if (req.path.starts_with("/assets/")) res.set_header("Cache-Control", "public, max-age=31536000, immutable");
         res.set_content(asset->body->data(), asset->body->size(), asset->mime);
     });

@@ -32,3 +32,23 @@ TEST(AppAssets, EntryDocumentWaitsForALateConfiguration) {
     EXPECT_NE(assets.contentSecurityPolicy().find("connect-src 'self' http://127.0.0.1:54321 ws://127.0.0.1:54321"),
               std::string::npos);
 }
+
+// With nosniff the web view judges stylesheets and scripts by the Content-Type
+// header of the response, so every asset must carry it among its headers.
+TEST(AppAssets, EveryAssetCarriesItsTypeBesideNosniff) {
+    AppAssets assets{RuntimeConfig{}};
+    for (const char* path : {"/", "/logo-mark.png", "/logo.svg"}) {
+        auto asset = assets.get(path);
+        ASSERT_TRUE(asset.has_value()) << path;
+        auto headers = assets.headersFor(*asset);
+        auto value = [&](std::string_view name) {
+            for (const auto& header : headers)
+                if (header.name == name) return header.value;
+            return std::string();
+        };
+        EXPECT_EQ(value("Content-Type"), asset->mime) << path;
+        EXPECT_FALSE(asset->mime.empty()) << path;
+        EXPECT_EQ(value("X-Content-Type-Options"), "nosniff") << path;
+        EXPECT_FALSE(value("Content-Security-Policy").empty()) << path;
+    }
+}
