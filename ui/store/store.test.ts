@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { todayKey, yesterdayKey } from "./dates";
 import { MIGRATION_DEFERRED_MESSAGE } from "./load";
-import { createAppStore } from "./store";
+import { createAppStore, findDeck } from "./store";
 import { FakeHost, MapStorage } from "./test-support";
 import type { AppData } from "./types";
 
@@ -425,6 +425,60 @@ describe("saving", () => {
     expect(fake.file).toBe(before);
     state.saveData();
     await vi.waitFor(() => expect(JSON.parse(fake.file!).decks).toEqual([]));
+  });
+});
+
+describe("changes make new objects", () => {
+  function deepFreeze<T>(value: T): T {
+    if (value && typeof value === "object" && !Object.isFrozen(value)) {
+      Object.freeze(value);
+      for (const member of Object.values(value)) deepFreeze(member);
+    }
+    return value;
+  }
+
+  it("keeps a deck's identity, and its selector quiet, when another deck or the settings change", async () => {
+    const { store, data } = await loadFrom({ decks: [deck([card()]), deck([card()])], settings: { hasCompletedOnboarding: true } });
+    const [first, second] = data.decks;
+    const firstChanged = vi.fn();
+    const secondChanged = vi.fn();
+    store.subscribe((s) => findDeck(s.appData, first.id), firstChanged);
+    store.subscribe((s) => findDeck(s.appData, second.id), secondChanged);
+    store.getState().updateDocument((doc) => ({
+      ...doc,
+      decks: doc.decks.map((d) => (d.id === second.id ? { ...d, name: "Second" } : d)),
+    }));
+    store.getState().updateSettings({ dailyGoal: 5 });
+    store.getState().saveData();
+    expect(firstChanged).not.toHaveBeenCalled();
+    expect(secondChanged).toHaveBeenCalledTimes(1);
+    expect(findDeck(store.getState().appData, first.id)).toBe(first);
+    expect(findDeck(store.getState().appData, second.id)!.name).toBe("Second");
+    expect(second.name).toBe("Deck");
+  });
+
+  it("never changes an earlier state object or anything it holds", async () => {
+    vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    const { store } = await loadFrom({ decks: [deck([card()])], settings: { hasCompletedOnboarding: true }, stats: { totalReviewed: 4 } });
+    store.getState().showToast("hello");
+    const actions: Array<(state: ReturnType<typeof store.getState>) => void> = [
+      (s) => s.updateSettings({ dailyGoal: 5 }),
+      (s) => s.updateDocument((doc) => ({ ...doc, decks: [...doc.decks, deck([]) as never] })),
+      (s) => s.saveData(),
+      (s) => s.resetData(),
+      (s) => s.showToast("again"),
+      (s) => s.signedIn({ id: "u1" }, "welcome"),
+      (s) => s.setCurrentDeckId("d1"),
+      (s) => s.setProfilePic("data:image/png;base64,AAA"),
+      (s) => s.discardDocument(),
+    ];
+    for (const act of actions) {
+      const before = deepFreeze(store.getState());
+      const snapshot = JSON.stringify(before);
+      act(before);
+      expect(store.getState()).not.toBe(before);
+      expect(JSON.stringify(before)).toBe(snapshot);
+    }
   });
 });
 
