@@ -68,7 +68,7 @@ export interface Persistence {
   /** Sends what is queued at once and resolves when every write has been answered. */
   drain(): Promise<void>;
   /** Forgets the queued document, waits for the write in flight, then deletes the data
-   *  file. True when the host deleted it (or there was none). */
+   *  file. The host's answer: true when it removed the file, false otherwise. */
   remove(): Promise<boolean>;
 }
 
@@ -149,9 +149,9 @@ export function createPersistence(options: PersistenceOptions = {}): Persistence
     },
     drain,
     async remove() {
-      persistence.discard();
-      await drain();
-      // Whatever was queued while waiting belongs to the document being deleted.
+      // Saves queued meanwhile are dropped rather than sent: the deletion must come
+      // after every write the host receives, or it would bring the file back.
+      while (inFlight) await inFlight;
       persistence.discard();
       try {
         return (await call("delete_data", {})) === true;

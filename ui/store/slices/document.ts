@@ -32,7 +32,7 @@ export interface DocumentActions {
    *  that nothing of the old document is written back by a later save. */
   discardDocument(): void;
   /** Deletes the data file once the write in flight has landed, never followed by a save of the
-   *  old document, and discards the document in memory. True when the host deleted the file. */
+   *  old document, and discards the document in memory. True when the host removed the file. */
   deleteDataFile(): Promise<boolean>;
 }
 
