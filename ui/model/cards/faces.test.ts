@@ -123,6 +123,14 @@ describe("card faces", () => {
     expect(back).toContain(`<span class="enclosing" style="${CLOZE_ANSWER_STYLE}"><span class="mord">42</span>`);
   });
 
+  it("trusts a formula's own style command only on a cloze back face, even for the same formula", () => {
+    const styled = String.raw`\(\htmlStyle{${CLOZE_ANSWER_STYLE}}{x}\)`;
+    const enclosing = `<span class="enclosing" style="${CLOZE_ANSWER_STYLE}">`;
+    expect(face({ type: "cloze", text: styled }, "back")).toContain(enclosing);
+    expect(face({ type: "basic", front: styled }, "front")).not.toContain(enclosing);
+    expect(face({ type: "basic", front: String.raw`\(\htmlStyle{color:red}{x}\)` }, "front")).not.toContain('style="color:red');
+  });
+
   it("cloze: a formula holding a marker's closing braces stays whole", () => {
     const text = String.raw`{{c1::\(\frac{1}{b^{2}}\)}} is it`;
     const front = face({ type: "cloze", text }, "front");

@@ -37,12 +37,30 @@ export function extractMath(text: string): MathExtraction {
   return { text: replaced, segments };
 }
 
+// Typesetting takes about a millisecond per formula, and list rows and faces
+// render the same formulas again on every redraw: recent results are kept.
+const TYPESET_CACHE_SIZE = 500;
+const typeset = new Map<string, string | null>();
+
 /**
  * The typeset formula, or null when KaTeX cannot parse it. Formulas are
  * untrusted; `trustedStyle` lets `\htmlStyle{…}{…}` through with exactly that
  * style, which the cloze back face uses to highlight answers inside formulas.
  */
 export function renderMath(source: string, display: boolean, trustedStyle?: string): string | null {
+  const key = `${display ? "D" : "I"}${trustedStyle ?? ""}\u0000${source}`;
+  let html = typeset.get(key);
+  if (html === undefined) {
+    html = typesetNow(source, display, trustedStyle);
+    if (typeset.size >= TYPESET_CACHE_SIZE) typeset.delete(typeset.keys().next().value!);
+  } else {
+    typeset.delete(key); // re-inserted below as the most recent
+  }
+  typeset.set(key, html);
+  return html;
+}
+
+function typesetNow(source: string, display: boolean, trustedStyle: string | undefined): string | null {
   try {
     return katex.renderToString(source, {
       displayMode: display,
