@@ -36,7 +36,7 @@ export const editorTypeLabel = (type: string | null | undefined): string => labe
 export const filterTypeLabel = (type: string | null | undefined): string => labelIn(FILTER_LABELS, type);
 
 /** A card's type, absent read as "basic". */
-export const cardTypeOf = (card: Pick<Card, "type">): CardType | string => card.type ?? "basic";
+export const cardTypeOf = (card: Pick<Card, "type">): string => card.type ?? "basic";
 
 /** The code languages in menu order; the first is the default. */
 export const CODE_LANGUAGES = [
