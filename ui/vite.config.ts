@@ -19,7 +19,7 @@ export default defineConfig({
   },
   test: {
     root: here,
-    include: ["{store,scheduling,study,decks,account,shell}/**/*.test.{ts,tsx}"],
+    include: ["{model,store,scheduling,study,decks,account,shell}/**/*.test.{ts,tsx}"],
     environment: "node",
   },
 });

@@ -1,44 +1,42 @@
 // Changes to a deck's cards from the deck screen: delete, move and tag, for one
-// card or for a selection. Each changes the decks in place and reports how many
-// cards it changed.
+// card or for a selection. Each returns new decks and cards, leaving its inputs
+// untouched, and reports how many cards it changed.
 import type { Card, Deck } from "../../store/types";
 
 const idSet = (ids: Iterable<string>): Set<string> => new Set(ids);
 
-/** Removes the cards with these ids from the deck. */
-export function deleteCards(deck: Deck, ids: Iterable<string>): number {
+/** The deck without the cards with these ids. */
+export function deleteCards(deck: Deck, ids: Iterable<string>): { deck: Deck; removed: number } {
   const chosen = idSet(ids);
-  const before = deck.cards.length;
-  deck.cards = deck.cards.filter((card) => !chosen.has(card.id));
-  return before - deck.cards.length;
+  const cards = deck.cards.filter((card) => !chosen.has(card.id));
+  const removed = deck.cards.length - cards.length;
+  return { deck: removed ? { ...deck, cards } : deck, removed };
 }
 
 /** Moves the cards with these ids to the end of `target`, in their order in `from`. */
-export function moveCards(from: Deck, target: Deck, ids: Iterable<string>): number {
-  if (from === target || from.id === target.id) return 0;
+export function moveCards(from: Deck, target: Deck, ids: Iterable<string>): { from: Deck; target: Deck; moved: number } {
+  if (from.id === target.id) return { from, target, moved: 0 };
   const chosen = idSet(ids);
   const moving: Card[] = [];
   const staying: Card[] = [];
   for (const card of from.cards) (chosen.has(card.id) ? moving : staying).push(card);
-  from.cards = staying;
-  target.cards.push(...moving);
-  return moving.length;
+  if (moving.length === 0) return { from, target, moved: 0 };
+  return { from: { ...from, cards: staying }, target: { ...target, cards: [...target.cards, ...moving] }, moved: moving.length };
 }
 
 /** Adds the tag to each chosen card that lacks it (exact match); counts only the cards that changed. */
-export function tagCards(cards: readonly Card[], ids: Iterable<string>, tag: string): number {
+export function tagCards(cards: readonly Card[], ids: Iterable<string>, tag: string): { cards: Card[]; changed: number } {
   const label = tag.trim();
-  if (label === "") return 0;
   const chosen = idSet(ids);
   let changed = 0;
-  for (const card of cards) {
-    if (!chosen.has(card.id)) continue;
+  const tagged = cards.map((card) => {
+    if (label === "" || !chosen.has(card.id)) return card;
     const tags = Array.isArray(card.tags) ? card.tags : [];
-    if (tags.includes(label)) continue;
-    card.tags = [...tags, label];
+    if (tags.includes(label)) return card;
     changed++;
-  }
-  return changed;
+    return { ...card, tags: [...tags, label] };
+  });
+  return { cards: tagged, changed };
 }
 
 /** The deck's distinct tags, sorted, for the "Add tag" dialog. */

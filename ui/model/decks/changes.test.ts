@@ -63,6 +63,7 @@ describe("duplicate", () => {
     const copy = duplicateDeck(deck, NOW);
     const single = duplicateCard(deck.cards[0]!, NOW);
     tagCards(copy.cards, ids(copy.cards), "copied");
+    copy.cards[0]!.tags.push("pushed");
     copy.cards[0]!.options![0] = "changed";
     single.tags.push("single");
     single.options![1] = "changed";
@@ -71,8 +72,9 @@ describe("duplicate", () => {
 
   it("inserts a card's copy right after it, created now", () => {
     const deck = testDeck({ cards: [testCard({ id: "a" }), studied({ id: "b" }), testCard({ id: "c" })] });
-    const copy = insertCardCopy(deck, "b", NOW);
-    expect(ids(deck.cards)).toEqual(["a", "b", copy!.id, "c"]);
+    const { deck: after, copy } = insertCardCopy(deck, "b", NOW)!;
+    expect(ids(after.cards)).toEqual(["a", "b", copy.id, "c"]);
+    expect(ids(deck.cards)).toEqual(["a", "b", "c"]);
     expect(copy).toMatchObject({ createdAt: NOW.toISOString(), reps: 0, due: "2024-05-10" });
     expect(insertCardCopy(deck, "missing", NOW)).toBeNull();
   });
@@ -84,13 +86,17 @@ describe("merge", () => {
     const target = testDeck({ cards: [testCard({ id: "shared", front: "target copy" }), testCard({ id: "t2" })] });
     const source = testDeck({ cards: [shared, testCard({ id: "s2", tags: ["x"] })] });
     const other = testDeck();
-    const data = { decks: [target, other, source] };
-    expect(mergeDecks(data, target.id, source.id)).toBe(target);
-    expect(data.decks).toEqual([target, other]);
-    expect(target.cards.map((card) => card.front)).toEqual(["target copy", "", "source copy", ""]);
-    expect(ids(target.cards).slice(0, 2)).toEqual(["shared", "t2"]);
-    expect(target.cards[2]!.id).toMatch(UUID);
-    expect(target.cards[3]).toMatchObject({ id: "s2", tags: ["x"] });
+    const decks = [target, other, source];
+    const { decks: after, target: merged } = mergeDecks(decks, target.id, source.id)!;
+    expect(after).toEqual([merged, other]);
+    expect(merged.cards.map((card) => card.front)).toEqual(["target copy", "", "source copy", ""]);
+    expect(ids(merged.cards).slice(0, 2)).toEqual(["shared", "t2"]);
+    expect(merged.cards[2]!.id).toMatch(UUID);
+    expect(merged.cards[3]).toMatchObject({ id: "s2", tags: ["x"] });
+    // The inputs stay as they were.
+    expect(decks).toEqual([target, other, source]);
+    expect(ids(target.cards)).toEqual(["shared", "t2"]);
+    expect(shared.id).toBe("shared");
   });
 
   it.each([
@@ -101,8 +107,7 @@ describe("merge", () => {
   ])("takes %s", (_case, targetFields, sourceFields, merged) => {
     const target = testDeck(targetFields as object);
     const source = testDeck(sourceFields as object);
-    mergeDecks({ decks: [target, source] }, target.id, source.id);
-    expect(target).toMatchObject(merged);
+    expect(mergeDecks([target, source], target.id, source.id)!.target).toMatchObject(merged);
   });
 
   it("keeps the last 30 accuracy entries: 25 + 10 keep the target's last 20 and all of the source's", () => {
@@ -110,18 +115,14 @@ describe("merge", () => {
     const sourceHistory = Array.from({ length: 10 }, (_, i) => 100 - i);
     const target = testDeck({ accuracyHistory: targetHistory });
     const source = testDeck({ accuracyHistory: sourceHistory });
-    mergeDecks({ decks: [target, source] }, target.id, source.id);
-    expect(target.accuracyHistory).toEqual([...targetHistory.slice(5), ...sourceHistory]);
+    expect(mergeDecks([target, source], target.id, source.id)!.target.accuracyHistory).toEqual([...targetHistory.slice(5), ...sourceHistory]);
   });
 
   it("does nothing for a deck merged with itself or a missing deck", () => {
     const target = testDeck({ cards: [testCard()] });
-    const data = { decks: [target] };
-    expect(mergeDecks(data, target.id, target.id)).toBeNull();
-    expect(mergeDecks(data, target.id, "gone")).toBeNull();
-    expect(mergeDecks(data, "gone", target.id)).toBeNull();
-    expect(data.decks).toEqual([target]);
-    expect(target.cards).toHaveLength(1);
+    expect(mergeDecks([target], target.id, target.id)).toBeNull();
+    expect(mergeDecks([target], target.id, "gone")).toBeNull();
+    expect(mergeDecks([target], "gone", target.id)).toBeNull();
   });
 
   it("is refused while the session record names either deck", () => {
@@ -139,27 +140,33 @@ describe("selected cards", () => {
 
   it("tags the cards that lack the tag and counts only those", () => {
     const deck = deckOf();
-    expect(tagCards(deck.cards, ["a", "b", "c"], " exam ")).toBe(2);
-    expect(deck.cards.map((card) => card.tags)).toEqual([["exam"], ["exam"], ["exam"], []]);
+    const { cards, changed } = tagCards(deck.cards, ["a", "b", "c"], " exam ");
+    expect(changed).toBe(2);
+    expect(cards.map((card) => card.tags)).toEqual([["exam"], ["exam"], ["exam"], []]);
+    expect(cards[1]).toBe(deck.cards[1]);
+    expect(deck.cards.map((card) => card.tags)).toEqual([[], ["exam"], [], []]);
     expect(deckMessages.cardsTagged("exam", 2)).toBe('Tag "exam" added to 2 cards');
-    expect(tagCards(deck.cards, ["d"], "  ")).toBe(0);
-    expect(deckTags(deck)).toEqual(["exam"]);
+    expect(tagCards(cards, ["d"], "  ").changed).toBe(0);
+    expect(deckTags({ cards })).toEqual(["exam"]);
   });
 
   it("moves the chosen cards to the end of the target in deck order", () => {
     const from = deckOf();
     const target = testDeck({ name: "To", cards: [testCard({ id: "z" })] });
-    expect(moveCards(from, target, new Set(["d", "a"]))).toBe(2);
-    expect(ids(from.cards)).toEqual(["b", "c"]);
-    expect(ids(target.cards)).toEqual(["z", "a", "d"]);
-    expect(moveCards(from, from, ["b"])).toBe(0);
-    expect(ids(from.cards)).toEqual(["b", "c"]);
+    const moved = moveCards(from, target, new Set(["d", "a"]));
+    expect(moved.moved).toBe(2);
+    expect(ids(moved.from.cards)).toEqual(["b", "c"]);
+    expect(ids(moved.target.cards)).toEqual(["z", "a", "d"]);
+    expect(ids(from.cards)).toEqual(["a", "b", "c", "d"]);
+    expect(moveCards(from, from, ["b"]).moved).toBe(0);
   });
 
   it("deletes the chosen cards", () => {
     const deck = deckOf();
-    expect(deleteCards(deck, ["b", "x"])).toBe(1);
-    expect(ids(deck.cards)).toEqual(["a", "c", "d"]);
+    const { deck: after, removed } = deleteCards(deck, ["b", "x"]);
+    expect(removed).toBe(1);
+    expect(ids(after.cards)).toEqual(["a", "c", "d"]);
+    expect(ids(deck.cards)).toEqual(["a", "b", "c", "d"]);
     expect(deckMessages.cardsDeleted(1)).toBe("1 card deleted");
   });
 

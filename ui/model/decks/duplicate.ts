@@ -43,12 +43,11 @@ export function duplicateCard(card: Card, now: Date = new Date()): Card {
   return { ...resetCardProgress(card, now), id: newId(), createdAt: now.toISOString() };
 }
 
-/** Puts a copy of the card right after it in the deck; null when the card is not in the deck. */
-export function insertCardCopy(deck: Deck, cardId: string, now: Date = new Date()): Card | null {
+/** The deck with a copy of the card right after it; null when the card is not in the deck. */
+export function insertCardCopy(deck: Deck, cardId: string, now: Date = new Date()): { deck: Deck; copy: Card } | null {
   const index = deck.cards.findIndex((card) => card.id === cardId);
   const original = deck.cards[index];
   if (!original) return null;
   const copy = duplicateCard(original, now);
-  deck.cards.splice(index + 1, 0, copy);
-  return copy;
+  return { deck: { ...deck, cards: [...deck.cards.slice(0, index + 1), copy, ...deck.cards.slice(index + 1)] }, copy };
 }

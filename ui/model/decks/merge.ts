@@ -14,27 +14,28 @@ export function isMergeBlocked(session: Pick<StudySession, "deckId"> | null | un
 }
 
 /**
- * Moves the source's cards to the end of the target and removes the source
- * from the document. A source card whose id is already taken in the target gets
- * a new one. Returns the target, or null when either deck is missing or both
- * are the same deck; nothing changes then.
+ * The decks after moving the source's cards to the end of the target and
+ * removing the source. A source card whose id is already taken in the target
+ * gets a new one. Null when either deck is missing or both are the same deck.
  */
-export function mergeDecks(data: Pick<AppData, "decks">, targetId: string, sourceId: string): Deck | null {
+export function mergeDecks(decks: readonly Deck[], targetId: string, sourceId: string): { decks: Deck[]; target: Deck } | null {
   if (targetId === sourceId) return null;
-  const target = data.decks.find((deck) => deck.id === targetId);
-  const sourceIndex = data.decks.findIndex((deck) => deck.id === sourceId);
-  const source = data.decks[sourceIndex];
+  const target = decks.find((deck) => deck.id === targetId);
+  const source = decks.find((deck) => deck.id === sourceId);
   if (!target || !source) return null;
 
   const taken = new Set(target.cards.map((card) => card.id));
-  for (const card of source.cards ?? []) {
-    if (taken.has(card.id)) card.id = newId();
-    taken.add(card.id);
-    target.cards.push(card);
-  }
-  if (lastStudiedMs(source) > lastStudiedMs(target)) target.lastStudied = source.lastStudied ?? null;
-  target.streak = Math.max(target.streak ?? 0, source.streak ?? 0);
-  target.accuracyHistory = [...(target.accuracyHistory ?? []), ...(source.accuracyHistory ?? [])].slice(-HISTORY_MAX);
-  data.decks.splice(sourceIndex, 1);
-  return target;
+  const joining = (source.cards ?? []).map((card) => {
+    const joined = taken.has(card.id) ? { ...card, id: newId() } : card;
+    taken.add(joined.id);
+    return joined;
+  });
+  const merged: Deck = {
+    ...target,
+    cards: [...target.cards, ...joining],
+    lastStudied: lastStudiedMs(source) > lastStudiedMs(target) ? (source.lastStudied ?? null) : target.lastStudied,
+    streak: Math.max(target.streak ?? 0, source.streak ?? 0),
+    accuracyHistory: [...(target.accuracyHistory ?? []), ...(source.accuracyHistory ?? [])].slice(-HISTORY_MAX),
+  };
+  return { decks: decks.filter((deck) => deck !== source).map((deck) => (deck === target ? merged : deck)), target: merged };
 }
