@@ -89,9 +89,11 @@ AuthService::AuthService(Database& db, Outbox& outbox, AuthSettings settings,
     : db_(db),
       outbox_(outbox),
       settings_(std::move(settings)),
-      now_(clock ? std::move(clock) : Clock(unixMillis)),
-      emailFailures_(settings_.failuresPerEmail, settings_.failureWindow),
-      addressFailures_(settings_.failuresPerAddress, settings_.failureWindow) {
+      now_(clock ? std::move(clock) : systemClock()),
+      signIns_({.failuresPerAccount = settings_.failuresPerEmail,
+                .failuresPerAddress = settings_.failuresPerAddress,
+                .window = settings_.failureWindow},
+               now_) {
   for (auto& provider : providers) providers_[provider->name()] = std::move(provider);
 }
 
@@ -431,10 +433,7 @@ AuthService::Result<json> AuthService::passwordGrant(const json& body, const std
   const std::string password = http::stringField(body, "password");
   if (email.empty()) return std::unexpected(validation("missing email or phone"));
 
-  const std::int64_t now = now_();
-  const std::string emailKey = "email:" + email;
-  const std::string addressKey = "address:" + clientAddress;
-  if (emailFailures_.blocked(emailKey, now) || addressFailures_.blocked(addressKey, now))
+  if (signIns_.blocked(email, clientAddress))
     return std::unexpected(ApiError::make(429, "over_request_rate_limit", "Request rate limit reached"));
 
   auto lock = db_.lock();
@@ -443,11 +442,10 @@ AuthService::Result<json> AuthService::passwordGrant(const json& body, const std
   const std::string& hash = user && user->passwordHash ? *user->passwordHash : dummyPasswordHash();
   const bool ok = verifyPassword(hash, password) && user && user->passwordHash;
   if (!ok) {
-    emailFailures_.recordFailure(emailKey, now);
-    addressFailures_.recordFailure(addressKey, now);
+    signIns_.recordFailure(email, clientAddress);
     return std::unexpected(invalidCredentials());
   }
-  emailFailures_.clear(emailKey);
+  signIns_.recordSuccess(email);
   if (!user->emailConfirmedAt) return std::unexpected(ApiError::make(400, "email_not_confirmed", "Email not confirmed"));
   lock.lock();
   if (!findUserById(user->id)) return std::unexpected(invalidCredentials());  // deleted meanwhile

@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/outbox.hpp"
-#include "account/rate_limiter.hpp"
+#include "account/sign_in_limiter.hpp"
 #include "common/api_error.hpp"
 #include "common/database.hpp"
 #include "services.hpp"
@@ -48,8 +48,6 @@ class AuthService {
   static constexpr int kCodeMaxFailures = 5;
   static constexpr std::int64_t kLinkLifetimeMillis = 60 * 60 * 1000;
   static constexpr std::int64_t kFlowLifetimeMillis = 5 * 60 * 1000;
-
-  using Clock = std::function<std::int64_t()>;  // unix milliseconds
 
   AuthService(Database& db, Outbox& outbox, AuthSettings settings,
               std::vector<std::shared_ptr<OAuthProvider>> providers = {}, Clock clock = {});
@@ -103,8 +101,7 @@ class AuthService {
   AuthSettings settings_;
   std::map<std::string, std::shared_ptr<OAuthProvider>> providers_;
   Clock now_;
-  FailureLimiter emailFailures_;
-  FailureLimiter addressFailures_;
+  SignInLimiter signIns_;
   const std::string& dummyPasswordHash();
   std::once_flag dummyHashOnce_;
   std::string dummyPasswordHash_;     // verified against for unknown addresses, so timing reveals nothing
