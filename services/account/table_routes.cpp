@@ -112,8 +112,8 @@ void registerTableRoutes(httplib::Server& server, AuthService& auth, Database& d
     if (query->limit || query->offset)
       sql += " LIMIT " + std::to_string(query->limit.value_or(-1)) + " OFFSET " + std::to_string(query->offset.value_or(0));
 
-    auto lock = db.lock();
-    auto s = db.prepare(sql);
+    const auto lock = db.lock();
+    auto s = db.prepare(lock, sql);
     bindWhere(s, *user, *query);
     http::sendJson(res, 200, rowsOf(s));
   });
@@ -130,8 +130,8 @@ void registerTableRoutes(httplib::Server& server, AuthService& auth, Database& d
 
     json rows = json::array();
     if (!user->empty()) {
-      auto lock = db.lock();
-      auto s = db.prepare("DELETE FROM ai_generations" + whereClause(*query) + " RETURNING " + columnList(*query));
+      const auto lock = db.lock();
+      auto s = db.prepare(lock, "DELETE FROM ai_generations" + whereClause(*query) + " RETURNING " + columnList(*query));
       bindWhere(s, *user, *query);
       rows = rowsOf(s);
     }

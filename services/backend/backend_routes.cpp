@@ -33,8 +33,8 @@ std::optional<json> objectBody(const httplib::Request& req, httplib::Response& r
 }
 
 void recordGeneration(Database& db, const std::string& userId, const json& request, std::size_t cardCount) {
-  auto lock = db.lock();
-  db.prepare(
+  const auto lock = db.lock();
+  db.prepare(lock, 
         "INSERT INTO ai_generations(user_id, deck_name, deck_id, card_count, generation_mode, created_at) "
         "VALUES (?, ?, ?, ?, ?, ?)")
       .bind(1, userId)

@@ -51,32 +51,49 @@ class Statement {
   std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
 };
 
-// One connection shared by the HTTP worker threads; callers hold lock() around each unit of work.
+class Database;
+
+// Proof that the holder has the connection to itself. Statements and transactions ask for one, so
+// no SQL runs without the lock; it is held for the guard's whole life and cannot be moved or released early.
+class DatabaseLock {
+ public:
+  DatabaseLock(const DatabaseLock&) = delete;
+  DatabaseLock& operator=(const DatabaseLock&) = delete;
+
+ private:
+  friend class Database;
+  DatabaseLock(const Database& owner, std::mutex& mutex) : owner_(&owner), lock_(mutex) {}
+
+  const Database* owner_;
+  std::scoped_lock<std::mutex> lock_;
+};
+
+// One connection shared by the HTTP worker threads; each unit of work holds a DatabaseLock.
 class Database {
  public:
   static std::expected<std::unique_ptr<Database>, std::string> open(const std::filesystem::path& file);
   explicit Database(sqlite3* db) : db_(db) {}  // takes ownership; use open()
 
-  std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
-  Statement prepare(std::string_view sql) { return Statement(db_.get(), sql); }
-  void exec(std::string_view sql);
-  int changes() const;
+  DatabaseLock lock() { return DatabaseLock(*this, mutex_); }
+  Statement prepare(const DatabaseLock& lock, std::string_view sql);
+  void exec(const DatabaseLock& lock, std::string_view sql);
+  int changes(const DatabaseLock& lock) const;
 
-  // Runs fn inside BEGIN IMMEDIATE ... COMMIT, rolling back if it throws. Caller holds lock().
+  // Runs fn inside BEGIN IMMEDIATE ... COMMIT, rolling back if it throws.
   template <typename Fn>
-  auto transaction(Fn&& fn) {
-    exec("BEGIN IMMEDIATE");
+  auto transaction(const DatabaseLock& lock, Fn&& fn) {
+    exec(lock, "BEGIN IMMEDIATE");
     try {
       if constexpr (std::is_void_v<decltype(fn())>) {
         fn();
-        exec("COMMIT");
+        exec(lock, "COMMIT");
       } else {
         auto result = fn();
-        exec("COMMIT");
+        exec(lock, "COMMIT");
         return result;
       }
     } catch (...) {
-      exec("ROLLBACK");
+      exec(lock, "ROLLBACK");
       throw;
     }
   }
@@ -85,7 +102,8 @@ class Database {
   struct Closer {
     void operator()(sqlite3* db) const;
   };
-  void migrate();
+  void requireHeld(const DatabaseLock& lock) const;
+  void migrate(const DatabaseLock& lock);
 
   std::unique_ptr<sqlite3, Closer> db_;
   std::mutex mutex_;
