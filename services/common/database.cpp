@@ -176,6 +176,15 @@ std::expected<std::unique_ptr<Database>, std::string> Database::open(const std::
   return db;
 }
 
+DatabaseLock::DatabaseLock(Database& owner) : owner_(&owner) {
+  if (owner.holder_.load() == std::this_thread::get_id())
+    throw std::logic_error("the database lock was taken twice on one thread");
+  lock_ = std::unique_lock(owner.mutex_);
+  owner.holder_.store(std::this_thread::get_id());
+}
+
+DatabaseLock::~DatabaseLock() { owner_->holder_.store(std::thread::id()); }  // before lock_ releases the mutex
+
 void Database::requireHeld(const DatabaseLock& lock) const {
   if (lock.owner_ != this) throw std::logic_error("a lock of another database was passed");
 }

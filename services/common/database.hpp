@@ -1,6 +1,7 @@
 // A thin RAII layer over one SQLite connection, with schema migrations.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -57,15 +59,16 @@ class Database;
 // no SQL runs without the lock; it is held for the guard's whole life and cannot be moved or released early.
 class DatabaseLock {
  public:
+  ~DatabaseLock();
   DatabaseLock(const DatabaseLock&) = delete;
   DatabaseLock& operator=(const DatabaseLock&) = delete;
 
  private:
   friend class Database;
-  DatabaseLock(const Database& owner, std::mutex& mutex) : owner_(&owner), lock_(mutex) {}
+  explicit DatabaseLock(Database& owner);
 
-  const Database* owner_;
-  std::scoped_lock<std::mutex> lock_;
+  Database* owner_;
+  std::unique_lock<std::mutex> lock_;
 };
 
 // One connection shared by the HTTP worker threads; each unit of work holds a DatabaseLock.
@@ -74,7 +77,8 @@ class Database {
   static std::expected<std::unique_ptr<Database>, std::string> open(const std::filesystem::path& file);
   explicit Database(sqlite3* db) : db_(db) {}  // takes ownership; use open()
 
-  DatabaseLock lock() { return DatabaseLock(*this, mutex_); }
+  // Taking it again on a thread that holds it throws rather than waiting forever.
+  DatabaseLock lock() { return DatabaseLock(*this); }
   Statement prepare(const DatabaseLock& lock, std::string_view sql);
   void exec(const DatabaseLock& lock, std::string_view sql);
   int changes(const DatabaseLock& lock) const;
@@ -102,11 +106,13 @@ class Database {
   struct Closer {
     void operator()(sqlite3* db) const;
   };
+  friend class DatabaseLock;
   void requireHeld(const DatabaseLock& lock) const;
   void migrate(const DatabaseLock& lock);
 
   std::unique_ptr<sqlite3, Closer> db_;
   std::mutex mutex_;
+  std::atomic<std::thread::id> holder_;
 };
 
 }  // namespace kivora::services
