@@ -87,6 +87,7 @@ struct Server::Impl {
   std::unique_ptr<Database> db;
   std::unique_ptr<Outbox> outbox;
   std::unique_ptr<AuthService> auth;
+  std::unique_ptr<TableStore> tables;
   httplib::Server http;
   std::thread thread;
   mutable std::mutex originsMutex;
@@ -203,6 +204,8 @@ std::expected<std::unique_ptr<Server>, std::string> Server::start(Options option
                      .failureWindow = options.signInFailureWindow},
         options.oauthProviders);
 
+    impl->tables = std::make_unique<TableStore>(*impl->db);
+
     Impl* self = impl.get();
     http.set_payload_max_length(kGenerationBodyLimit);
     http.set_read_timeout(10, 0);
@@ -227,8 +230,8 @@ std::expected<std::unique_ptr<Server>, std::string> Server::start(Options option
     }));
 
     registerAuthRoutes(http, *impl->auth);
-    registerTableRoutes(http, *impl->auth, *impl->db, impl->key);
-    registerBackendRoutes(http, *impl->auth, *impl->db, options.cardGenerator);
+    registerTableRoutes(http, *impl->auth, *impl->tables, impl->key);
+    registerBackendRoutes(http, *impl->auth, *impl->tables, options.cardGenerator);
 
     writeServicesFile(dir / "services.json", impl->baseUrl, impl->key);
     impl->options = std::move(options);

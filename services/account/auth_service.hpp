@@ -1,45 +1,30 @@
-// Accounts, sessions, e-mailed codes and links, PKCE flows and external providers.
-// Every operation answers with the JSON the client expects or with an ApiError.
+// The account flows: sign-up with an e-mailed code or link, password sign-in, recovery, PKCE and
+// external providers, and the signed-in user's own changes. Every operation answers with the JSON
+// the client expects or with an ApiError.
 #pragma once
 
-#include <mutex>
-
-#include <chrono>
 #include <cstdint>
 #include <expected>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <semaphore>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "account/auth_settings.hpp"
 #include "account/outbox.hpp"
-#include "account/rate_limiter.hpp"
+#include "account/password_hasher.hpp"
+#include "account/sessions.hpp"
+#include "account/sign_in_limiter.hpp"
+#include "account/user_store.hpp"
 #include "common/api_error.hpp"
+#include "common/clock.hpp"
 #include "common/database.hpp"
 #include "services.hpp"
 
 namespace kivora::services {
-
-struct AuthSettings {
-  std::string baseUrl;    // "http://127.0.0.1:PORT"
-  std::string jwtSecret;  // HMAC key for access tokens and stored code hashes
-  std::chrono::seconds accessTokenLifetime{3600};
-  std::vector<std::string> allowedRedirects;  // first one is the default
-  int failuresPerEmail = 10;
-  int failuresPerAddress = 30;
-  std::chrono::seconds failureWindow{15 * 60};
-};
-
-// The verified bearer of an access token.
-struct Principal {
-  std::string userId;
-  std::string sessionId;
-  nlohmann::json claims;
-};
 
 class AuthService {
  public:
@@ -49,8 +34,7 @@ class AuthService {
   static constexpr std::int64_t kLinkLifetimeMillis = 60 * 60 * 1000;
   static constexpr std::int64_t kFlowLifetimeMillis = 5 * 60 * 1000;
 
-  using Clock = std::function<std::int64_t()>;  // unix milliseconds
-
+  // An empty clock reads the system's.
   AuthService(Database& db, Outbox& outbox, AuthSettings settings,
               std::vector<std::shared_ptr<OAuthProvider>> providers = {}, Clock clock = {});
 
@@ -82,33 +66,21 @@ class AuthService {
   std::string redirectOrDefault(const std::string& requested) const;
 
  private:
-  struct UserRecord;
-  std::optional<UserRecord> findUserByEmail(const std::string& email);
-  std::optional<UserRecord> findUserById(const std::string& id);
-  nlohmann::json userJson(const UserRecord& user) const;
-  nlohmann::json createSession(const std::string& userId, const std::string& method);
-  nlohmann::json sessionJson(const std::string& userId, const std::string& sessionId, const std::string& refreshToken,
-                             const std::string& method);
-  std::string fragmentFor(const nlohmann::json& session, const std::string& type) const;
   std::string tokenHash(const std::string& kind, const std::string& scope, const std::string& token) const;
-  void issueSignupCode(const UserRecord& user, const std::string& email, const nlohmann::json& body,
+  void issueSignupCode(const DatabaseLock& lock, const UserRecord& user, const nlohmann::json& body,
                        const std::string& redirectTo);
-  std::string issueAuthCode(const std::string& userId, const std::string& provider, const std::string& challenge,
-                            const std::string& method, const std::string& redirectTo, const std::string& authMethod);
-  std::optional<std::string> hashPassword(const std::string& password);
-  bool verifyPassword(const std::string& hash, const std::string& password);
+  std::string issueAuthCode(const DatabaseLock& lock, const std::string& userId, const std::string& provider,
+                            const std::string& challenge, const std::string& method, const std::string& redirectTo,
+                            const std::string& authMethod);
 
-  Database& db_;
   Outbox& outbox_;
   AuthSettings settings_;
   std::map<std::string, std::shared_ptr<OAuthProvider>> providers_;
   Clock now_;
-  FailureLimiter emailFailures_;
-  FailureLimiter addressFailures_;
-  const std::string& dummyPasswordHash();
-  std::once_flag dummyHashOnce_;
-  std::string dummyPasswordHash_;     // verified against for unknown addresses, so timing reveals nothing
-  std::counting_semaphore<2> hashSlots_{2};  // each Argon2id run holds 64 MiB
+  UserStore users_;
+  Sessions sessions_;
+  SignInLimiter signIns_;
+  PasswordHasher passwords_;
 };
 
 }  // namespace kivora::services

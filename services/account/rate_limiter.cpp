@@ -6,7 +6,8 @@ void FailureLimiter::prune(std::deque<std::int64_t>& times, std::int64_t nowMill
   while (!times.empty() && times.front() <= nowMillis - window_) times.pop_front();
 }
 
-bool FailureLimiter::blocked(const std::string& key, std::int64_t nowMillis) {
+bool FailureLimiter::blocked(const std::string& key) {
+  const std::int64_t nowMillis = now_();
   std::scoped_lock lock(mutex_);
   const auto it = failures_.find(key);
   if (it == failures_.end()) return false;
@@ -14,7 +15,8 @@ bool FailureLimiter::blocked(const std::string& key, std::int64_t nowMillis) {
   return static_cast<int>(it->second.size()) >= max_;
 }
 
-void FailureLimiter::recordFailure(const std::string& key, std::int64_t nowMillis) {
+void FailureLimiter::recordFailure(const std::string& key) {
+  const std::int64_t nowMillis = now_();
   std::scoped_lock lock(mutex_);
   // Keep memory bounded when many different keys fail: drop keys whose failures have aged out.
   if (failures_.size() > 10000) {

@@ -8,14 +8,17 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/clock.hpp"
+
 namespace kivora::services {
 
 class FailureLimiter {
  public:
-  FailureLimiter(int maxFailures, std::chrono::milliseconds window) : max_(maxFailures), window_(window.count()) {}
+  FailureLimiter(int maxFailures, std::chrono::milliseconds window, Clock clock)
+      : max_(maxFailures), window_(window.count()), now_(std::move(clock)) {}
 
-  bool blocked(const std::string& key, std::int64_t nowMillis);
-  void recordFailure(const std::string& key, std::int64_t nowMillis);
+  bool blocked(const std::string& key);
+  void recordFailure(const std::string& key);
   void clear(const std::string& key);
 
  private:
@@ -23,6 +26,7 @@ class FailureLimiter {
 
   int max_;
   std::int64_t window_;
+  Clock now_;
   std::mutex mutex_;
   std::unordered_map<std::string, std::deque<std::int64_t>> failures_;
 };

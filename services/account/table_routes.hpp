@@ -6,10 +6,10 @@
 #include <httplib.h>
 
 #include "account/auth_service.hpp"
-#include "common/database.hpp"
+#include "account/table_store.hpp"
 
 namespace kivora::services {
 
-void registerTableRoutes(httplib::Server& server, AuthService& auth, Database& db, std::string publishableKey);
+void registerTableRoutes(httplib::Server& server, AuthService& auth, TableStore& tables, std::string publishableKey);
 
 }  // namespace kivora::services

@@ -32,23 +32,9 @@ std::optional<json> objectBody(const httplib::Request& req, httplib::Response& r
   return body;
 }
 
-void recordGeneration(Database& db, const std::string& userId, const json& request, std::size_t cardCount) {
-  auto lock = db.lock();
-  db.prepare(
-        "INSERT INTO ai_generations(user_id, deck_name, deck_id, card_count, generation_mode, created_at) "
-        "VALUES (?, ?, ?, ?, ?, ?)")
-      .bind(1, userId)
-      .bind(2, request["deckName"].get<std::string>())
-      .bind(3, request.value("deckId", std::string()))
-      .bind(4, static_cast<std::int64_t>(cardCount))
-      .bind(5, request["style"].get<std::string>())
-      .bind(6, rfc3339(unixMillis()))
-      .run();
-}
-
 }  // namespace
 
-void registerBackendRoutes(httplib::Server& server, AuthService& auth, Database& db,
+void registerBackendRoutes(httplib::Server& server, AuthService& auth, TableStore& tables,
                            std::shared_ptr<CardGenerator> generator) {
   server.Post("/api/delete-account", [&auth](const httplib::Request& req, httplib::Response& res) {
     const auto principal = signedIn(req, res, auth);
@@ -63,7 +49,7 @@ void registerBackendRoutes(httplib::Server& server, AuthService& auth, Database&
     http::sendJson(res, 200, {{"success", true}});
   });
 
-  server.Post("/api/generate-cards", [&auth, &db, generator](const httplib::Request& req, httplib::Response& res) {
+  server.Post("/api/generate-cards", [&auth, &tables, generator](const httplib::Request& req, httplib::Response& res) {
     const auto principal = signedIn(req, res, auth);
     if (!principal) return;
     const auto body = objectBody(req, res);
@@ -75,7 +61,12 @@ void registerBackendRoutes(httplib::Server& server, AuthService& auth, Database&
     const auto cards = generator->generate(*request);
     if (!cards) return sendError(res, cards.error().status, cards.error().message);
     if (!cards->is_array() || cards->empty()) return sendError(res, 502, "No cards were generated");
-    recordGeneration(db, principal->userId, *request, cards->size());
+    tables.record(GenerationRecord{.userId = principal->userId,
+                                   .deckName = (*request)["deckName"].get<std::string>(),
+                                   .deckId = request->value("deckId", std::string()),
+                                   .cardCount = static_cast<std::int64_t>(cards->size()),
+                                   .mode = (*request)["style"].get<std::string>(),
+                                   .createdAt = rfc3339(unixMillis())});
     http::sendJson(res, 200, {{"cards", *cards}});
   });
 }

@@ -6,12 +6,12 @@
 #include <httplib.h>
 
 #include "account/auth_service.hpp"
-#include "common/database.hpp"
+#include "account/table_store.hpp"
 #include "services.hpp"
 
 namespace kivora::services {
 
-void registerBackendRoutes(httplib::Server& server, AuthService& auth, Database& db,
+void registerBackendRoutes(httplib::Server& server, AuthService& auth, TableStore& tables,
                            std::shared_ptr<CardGenerator> generator);
 
 }  // namespace kivora::services

@@ -1,9 +1,10 @@
-// Time helpers: unix times and RFC 3339 text as the protocol writes them.
+// Time helpers: the services' clock, unix times and RFC 3339 text as the protocol writes them.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 
 namespace kivora::services {
@@ -14,6 +15,11 @@ inline std::int64_t unixMillis() {
 }
 
 inline std::int64_t unixSeconds() { return unixMillis() / 1000; }
+
+// The time a service reads, in unix milliseconds; tests pass one they can move.
+using Clock = std::function<std::int64_t()>;
+
+inline Clock systemClock() { return unixMillis; }
 
 // "2024-05-01T12:00:00.123Z"
 inline std::string rfc3339(std::int64_t millis) {

@@ -165,17 +165,37 @@ std::expected<std::unique_ptr<Database>, std::string> Database::open(const std::
   if (rc != SQLITE_OK) return std::unexpected("cannot open " + file.string() + ": " + sqlite3_errmsg(raw));
   try {
     sqlite3_busy_timeout(raw, 5000);
-    db->exec("PRAGMA journal_mode=WAL");
-    db->exec("PRAGMA foreign_keys=ON");
-    db->exec("PRAGMA synchronous=NORMAL");
-    db->migrate();
+    const auto lock = db->lock();
+    db->exec(lock, "PRAGMA journal_mode=WAL");
+    db->exec(lock, "PRAGMA foreign_keys=ON");
+    db->exec(lock, "PRAGMA synchronous=NORMAL");
+    db->migrate(lock);
   } catch (const std::exception& e) {
     return std::unexpected(std::string(e.what()));
   }
   return db;
 }
 
-void Database::exec(std::string_view sql) {
+DatabaseLock::DatabaseLock(Database& owner) : owner_(&owner) {
+  if (owner.holder_.load() == std::this_thread::get_id())
+    throw std::logic_error("the database lock was taken twice on one thread");
+  lock_ = std::unique_lock(owner.mutex_);
+  owner.holder_.store(std::this_thread::get_id());
+}
+
+DatabaseLock::~DatabaseLock() { owner_->holder_.store(std::thread::id()); }  // before lock_ releases the mutex
+
+void Database::requireHeld(const DatabaseLock& lock) const {
+  if (lock.owner_ != this) throw std::logic_error("a lock of another database was passed");
+}
+
+Statement Database::prepare(const DatabaseLock& lock, std::string_view sql) {
+  requireHeld(lock);
+  return Statement(db_.get(), sql);
+}
+
+void Database::exec(const DatabaseLock& lock, std::string_view sql) {
+  requireHeld(lock);
   char* message = nullptr;
   if (sqlite3_exec(db_.get(), std::string(sql).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
     std::string text = message ? message : "unknown error";
@@ -184,22 +204,24 @@ void Database::exec(std::string_view sql) {
   }
 }
 
-int Database::changes() const { return sqlite3_changes(db_.get()); }
+int Database::changes(const DatabaseLock& lock) const {
+  requireHeld(lock);
+  return sqlite3_changes(db_.get());
+}
 
-void Database::migrate() {
-  exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-  auto lock = this->lock();
-  transaction([&] {
-    auto read = prepare("SELECT coalesce(max(version), 0) FROM schema_version");
+void Database::migrate(const DatabaseLock& lock) {
+  exec(lock, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+  transaction(lock, [&] {
+    auto read = prepare(lock, "SELECT coalesce(max(version), 0) FROM schema_version");
     read.step();
     const auto current = read.integer(0);
     if (current > static_cast<std::int64_t>(migrations.size()))
       throw std::runtime_error("the services database was written by a newer Kivora");
     for (auto version = current; version < static_cast<std::int64_t>(migrations.size()); ++version) {
-      exec(migrations[static_cast<std::size_t>(version)]);
+      exec(lock, migrations[static_cast<std::size_t>(version)]);
     }
-    exec("DELETE FROM schema_version");
-    prepare("INSERT INTO schema_version(version) VALUES (?)").bind(1, static_cast<std::int64_t>(migrations.size())).run();
+    exec(lock, "DELETE FROM schema_version");
+    prepare(lock, "INSERT INTO schema_version(version) VALUES (?)").bind(1, static_cast<std::int64_t>(migrations.size())).run();
   });
 }
 

@@ -1,6 +1,7 @@
 // A thin RAII layer over one SQLite connection, with schema migrations.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -51,32 +53,51 @@ class Statement {
   std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
 };
 
-// One connection shared by the HTTP worker threads; callers hold lock() around each unit of work.
+class Database;
+
+// Proof that the holder has the connection to itself. Statements and transactions ask for one, so
+// no SQL runs without the lock; it is held for the guard's whole life and cannot be moved or released early.
+class DatabaseLock {
+ public:
+  ~DatabaseLock();
+  DatabaseLock(const DatabaseLock&) = delete;
+  DatabaseLock& operator=(const DatabaseLock&) = delete;
+
+ private:
+  friend class Database;
+  explicit DatabaseLock(Database& owner);
+
+  Database* owner_;
+  std::unique_lock<std::mutex> lock_;
+};
+
+// One connection shared by the HTTP worker threads; each unit of work holds a DatabaseLock.
 class Database {
  public:
   static std::expected<std::unique_ptr<Database>, std::string> open(const std::filesystem::path& file);
   explicit Database(sqlite3* db) : db_(db) {}  // takes ownership; use open()
 
-  std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
-  Statement prepare(std::string_view sql) { return Statement(db_.get(), sql); }
-  void exec(std::string_view sql);
-  int changes() const;
+  // Taking it again on a thread that holds it throws rather than waiting forever.
+  DatabaseLock lock() { return DatabaseLock(*this); }
+  Statement prepare(const DatabaseLock& lock, std::string_view sql);
+  void exec(const DatabaseLock& lock, std::string_view sql);
+  int changes(const DatabaseLock& lock) const;
 
-  // Runs fn inside BEGIN IMMEDIATE ... COMMIT, rolling back if it throws. Caller holds lock().
+  // Runs fn inside BEGIN IMMEDIATE ... COMMIT, rolling back if it throws.
   template <typename Fn>
-  auto transaction(Fn&& fn) {
-    exec("BEGIN IMMEDIATE");
+  auto transaction(const DatabaseLock& lock, Fn&& fn) {
+    exec(lock, "BEGIN IMMEDIATE");
     try {
       if constexpr (std::is_void_v<decltype(fn())>) {
         fn();
-        exec("COMMIT");
+        exec(lock, "COMMIT");
       } else {
         auto result = fn();
-        exec("COMMIT");
+        exec(lock, "COMMIT");
         return result;
       }
     } catch (...) {
-      exec("ROLLBACK");
+      exec(lock, "ROLLBACK");
       throw;
     }
   }
@@ -85,10 +106,13 @@ class Database {
   struct Closer {
     void operator()(sqlite3* db) const;
   };
-  void migrate();
+  friend class DatabaseLock;
+  void requireHeld(const DatabaseLock& lock) const;
+  void migrate(const DatabaseLock& lock);
 
   std::unique_ptr<sqlite3, Closer> db_;
   std::mutex mutex_;
+  std::atomic<std::thread::id> holder_;
 };
 
 }  // namespace kivora::services

@@ -5,50 +5,29 @@
 #include <fstream>
 #include <regex>
 
-#include "account/auth_service.hpp"
-#include "common/crypto.hpp"
+#include "auth_fixture.hpp"
 
 using namespace kivora::services;
 
 namespace {
 
-class SignupCodes : public ::testing::Test {
+class SignupCodes : public test_support::AuthFixture {
  protected:
-  void SetUp() override {
-    crypto::initialise();
-    dir_ = std::filesystem::temp_directory_path() / ("kivora-codes-" + crypto::randomToken(6));
-    std::filesystem::create_directories(dir_);
-    db_ = std::move(*Database::open(dir_ / "services.db"));
-    outbox_ = std::make_unique<Outbox>(dir_ / "outbox", [this](const OutboxMessage& m) { lastCode_ = m.secret; });
-    auth_ = std::make_unique<AuthService>(
-        *db_, *outbox_,
-        AuthSettings{.baseUrl = "http://127.0.0.1:1", .jwtSecret = std::string(64, 'k'), .allowedRedirects = {"kivora://auth/callback"}},
-        std::vector<std::shared_ptr<OAuthProvider>>{}, [this] { return now_; });
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string signUp(const std::string& email) {
     EXPECT_TRUE(auth_->signUp({{"email", email}, {"password", "long enough"}}, "").has_value());
-    return lastCode_;
+    return lastMail_.secret;
   }
   AuthService::Result<nlohmann::json> verify(const std::string& email, const std::string& code) {
     return auth_->verifyCode({{"email", email}, {"token", code}, {"type", "signup"}});
   }
   static std::string wrongCode(const std::string& code) { return code == "00000000" ? "11111111" : "00000000"; }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<Database> db_;
-  std::unique_ptr<Outbox> outbox_;
-  std::unique_ptr<AuthService> auth_;
-  std::int64_t now_ = 1'700'000'000'000;
-  std::string lastCode_;
 };
 
 TEST_F(SignupCodes, CodeIsEightDigitsAndWrittenToTheOutbox) {
   const std::string code = signUp("a@example.com");
   EXPECT_TRUE(std::regex_match(code, std::regex("[0-9]{8}")));
-  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "outbox"), {}), 1);
-  std::ifstream file(std::filesystem::directory_iterator(dir_ / "outbox")->path());
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path() / "outbox"), {}), 1);
+  std::ifstream file(std::filesystem::directory_iterator(folder_.path() / "outbox")->path());
   const std::string text((std::istreambuf_iterator<char>(file)), {});
   EXPECT_NE(text.find("To: a@example.com"), std::string::npos);
   EXPECT_NE(text.find(code), std::string::npos);
@@ -85,7 +64,7 @@ TEST_F(SignupCodes, FiveWrongTriesVoidTheCodeUntilANewOneIsSent) {
   EXPECT_TRUE(verify("guess@example.com", code).has_value());
 
   ASSERT_TRUE(auth_->resend({{"email", "guess2@example.com"}, {"type", "signup"}}, "").has_value());
-  EXPECT_TRUE(verify("guess2@example.com", lastCode_).has_value());
+  EXPECT_TRUE(verify("guess2@example.com", lastMail_.secret).has_value());
 }
 
 }  // namespace
