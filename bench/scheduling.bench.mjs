@@ -29,9 +29,9 @@ try {
       target: "node20",
       rollupOptions: {
         input: {
-          fsrs: join(uiDir, "scheduling/fsrs.ts"),
-          review: join(uiDir, "scheduling/review.ts"),
-          queue: join(uiDir, "scheduling/queue.ts"),
+          fsrs: join(uiDir, "model/scheduling/fsrs.ts"),
+          review: join(uiDir, "model/scheduling/review.ts"),
+          queue: join(uiDir, "model/scheduling/queue.ts"),
         },
         output: { format: "es", entryFileNames: "[name].mjs" },
       },

@@ -3,11 +3,11 @@
 // React) and are told of every change through its subscriptions.
 import { create } from "zustand";
 import { subscribeWithSelector } from "zustand/middleware";
-import { invoke } from "../shell/native";
-import { defaultStats, freshAppData } from "./defaults";
+import { invoke } from "../platform/native";
+import { defaultStats, freshAppData } from "../model/defaults";
 import { readDocument } from "./load";
-import { LOCAL_KEYS, readLocal, removeLocal, writeLocal } from "./local-storage";
-import type { AccountUser, AppData, Deck, ScreenId, Settings, StudySession, Toast } from "./types";
+import { LOCAL_KEYS, readLocal, removeLocal, writeLocal } from "../platform/local-storage";
+import type { AccountUser, AppData, Deck, ScreenId, Settings, StudySession, Toast } from "../model/types";
 
 /** How long a toast stays on screen. */
 export const TOAST_LIFETIME_MS = 3200;
