@@ -58,6 +58,8 @@ export async function startXvfb(): Promise<Display> {
 
 export interface WebDriver {
   url: string;
+  /** What the driver and the windows it launched printed so far. */
+  output(): string;
   stop(): Promise<void>;
 }
 
@@ -66,10 +68,13 @@ export async function startWebDriver(env: NodeJS.ProcessEnv): Promise<WebDriver>
   const port = await freePort();
   const child = spawn(webDriverBinary, [`--port=${port}`, "--host=127.0.0.1"], { env, stdio: ["ignore", "pipe", "pipe"] });
   const url = `http://127.0.0.1:${port}`;
+  let output = "";
+  child.stdout!.setEncoding("utf8").on("data", (chunk: string) => (output += chunk));
+  child.stderr!.setEncoding("utf8").on("data", (chunk: string) => (output += chunk));
   for (let attempt = 0; attempt < 100; attempt++) {
     try {
       const status = await fetch(`${url}/status`);
-      if (status.ok) return { url, stop: () => stopProcess(child) };
+      if (status.ok) return { url, output: () => output, stop: () => stopProcess(child) };
     } catch {
       /* not listening yet */
     }
@@ -77,6 +82,12 @@ export async function startWebDriver(env: NodeJS.ProcessEnv): Promise<WebDriver>
   }
   await stopProcess(child);
   throw new Error("WebKitWebDriver did not start");
+}
+
+const ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf";
+
+export interface ElementRef {
+  id: string;
 }
 
 export class WebDriverSession {
@@ -124,6 +135,41 @@ export class WebDriverSession {
 
   setWindowRect(rect: { width: number; height: number }): Promise<unknown> {
     return request(this.driver.url, "POST", `/session/${this.id}/window/rect`, rect);
+  }
+
+  /** The element a script returns, or null. */
+  async findByScript(script: string, args: unknown[] = []): Promise<ElementRef | null> {
+    const value = await this.execute<Record<string, string> | null>(script, args);
+    return value && ELEMENT_KEY in value ? { id: value[ELEMENT_KEY]! } : null;
+  }
+
+  clickElement(element: ElementRef): Promise<unknown> {
+    return request(this.driver.url, "POST", `/session/${this.id}/element/${element.id}/click`, {});
+  }
+
+  clearElement(element: ElementRef): Promise<unknown> {
+    return request(this.driver.url, "POST", `/session/${this.id}/element/${element.id}/clear`, {});
+  }
+
+  sendKeysToElement(element: ElementRef, text: string): Promise<unknown> {
+    return request(this.driver.url, "POST", `/session/${this.id}/element/${element.id}/value`, { text });
+  }
+
+  /** Presses each chord in turn: its keys go down in order and come up in reverse. */
+  keys(chords: string[][]): Promise<unknown> {
+    const actions = chords.flatMap((chord) => [
+      ...chord.map((value) => ({ type: "keyDown", value })),
+      ...[...chord].reverse().map((value) => ({ type: "keyUp", value })),
+    ]);
+    return request(this.driver.url, "POST", `/session/${this.id}/actions`, {
+      actions: [{ type: "key", id: "keyboard", actions }],
+    });
+  }
+
+  /** A PNG of the web view. */
+  async screenshot(): Promise<Buffer> {
+    const data = (await request(this.driver.url, "GET", `/session/${this.id}/screenshot`)) as string;
+    return Buffer.from(data, "base64");
   }
 
   /** Ends the session; the host closes its window and exits. */

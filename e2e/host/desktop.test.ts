@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
+import { desktopRequired } from "../harness/app";
 import { hostEnv, makeDataDir, runKivora } from "../harness/index";
 import { desktopTestsAvailable, startWebDriver, startXvfb, WebDriverSession, type Display, type WebDriver } from "../harness/desktop";
 
@@ -8,7 +9,10 @@ const SIGN_IN_FAILED = "Google sign in failed. Please try again.";
 const currentScreen = `return document.querySelector("[data-screen]")?.dataset.screen ?? null;`;
 
 const available = desktopTestsAvailable();
-if (!available.ok) console.warn(`desktop end-to-end tests skipped: ${available.reason}`);
+if (!available.ok) {
+  if (desktopRequired()) throw new Error(`the desktop end-to-end tests cannot run: ${available.reason}`);
+  console.warn(`desktop end-to-end tests skipped: ${available.reason}`);
+}
 
 // Calls a command through the window's script message handler, as the interface does.
 const invokeScript = `

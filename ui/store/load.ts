@@ -37,8 +37,11 @@ async function backupBeforeMigration(text: string): Promise<boolean> {
   }
 }
 
-/** Reads, upgrades and (when the upgrade changed the file's shape) rewrites the data file. */
-export async function readDocument(now: () => Date = () => new Date()): Promise<AppData> {
+/** Writes a document and resolves once the host answered; a failed write is not an error. */
+export type DocumentWrite = (data: AppData) => Promise<void>;
+
+/** Reads, upgrades and (when the upgrade changed the file's shape) rewrites the data file through `write`. */
+export async function readDocument(write: DocumentWrite, now: () => Date = () => new Date()): Promise<AppData> {
   let text: unknown;
   try {
     text = await invoke<unknown>("read_data");
@@ -64,22 +67,16 @@ export async function readDocument(now: () => Date = () => new Date()): Promise<
   resetStaleStreaks(data, now());
 
   if (cardsToUpgrade > 0 || onboardingFlagSet) {
-    let write = true;
+    let rewrite = true;
     if (cardsToUpgrade > 0) {
       if (await backupBeforeMigration(text)) {
         upgradeSm2Cards(data);
       } else {
         console.warn(MIGRATION_DEFERRED_MESSAGE);
-        write = false;
+        rewrite = false;
       }
     }
-    if (write) {
-      try {
-        await invoke("write_data", { data: JSON.stringify(data) });
-      } catch (error) {
-        console.warn("[store] writing the upgraded document failed:", error);
-      }
-    }
+    if (rewrite) await write(data);
   }
   return data;
 }

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { todayKey, yesterdayKey } from "../model/dates";
 import { MIGRATION_DEFERRED_MESSAGE } from "./load";
-import { createAppStore } from "./store";
+import { createAppStore, findDeck } from "./store";
 import { FakeHost, MapStorage } from "./test-support";
 import type { AppData } from "../model/types";
 
@@ -358,30 +358,29 @@ describe("loadData: unreadable documents are never overwritten", () => {
 });
 
 describe("saving", () => {
-  it("sends the whole document without waiting and publishes a new top-level object", async () => {
+  it("publishes a new top-level object at once and writes the document after the paint", async () => {
     const { store, data } = await loadFrom({ decks: [deck([])], settings: { hasCompletedOnboarding: true } });
-    const writesBefore = fake.count("write_data");
     data.decks[0].name = "Renamed";
     store.getState().saveData();
-    expect(fake.count("write_data")).toBe(writesBefore + 1);
     const next = store.getState().appData!;
     expect(next).not.toBe(data);
     expect(next.decks).toBe(data.decks);
-    const sent = JSON.parse(fake.calls.at(-1)!.args.data as string);
-    expect(sent.decks[0].name).toBe("Renamed");
+    expect(fake.count("write_data")).toBe(0);
+    await vi.waitFor(() => expect(fake.count("write_data")).toBe(1));
+    expect(JSON.parse(fake.file!).decks[0].name).toBe("Renamed");
   });
 
-  it("keeps the later document when saves overlap, and ignores failed writes", async () => {
+  it("writes the whole document again after a failed write", async () => {
+    vi.spyOn(console, "warn").mockImplementation(() => undefined);
     const { store } = await loadFrom({ settings: { hasCompletedOnboarding: true } });
     const { updateSettings } = store.getState();
     fake.writable = false;
     updateSettings({ dailyGoal: 10 });
+    await vi.waitFor(() => expect(fake.count("write_data")).toBe(1));
     fake.writable = true;
-    updateSettings({ dailyGoal: 20 });
     updateSettings({ newCardsPerDay: 5 });
-    await vi.waitFor(() => expect(fake.count("write_data")).toBe(3));
-    await new Promise((resolve) => setTimeout(resolve, 5));
-    expect(JSON.parse(fake.file!).settings).toMatchObject({ dailyGoal: 20, newCardsPerDay: 5 });
+    await vi.waitFor(() => expect(fake.count("write_data")).toBe(2));
+    expect(JSON.parse(fake.file!).settings).toMatchObject({ dailyGoal: 10, newCardsPerDay: 5 });
   });
 
   it("does not let a rejected write escape", async () => {
@@ -405,7 +404,8 @@ describe("saving", () => {
       xp: 0, level: 1, totalXp: 0, streak: 0, longestStreak: 0, totalReviewed: 0, dailyHistory: {}, lastStudyDate: null,
     });
     expect(data.settings.dailyGoal).toBe(77);
-    expect(JSON.parse(fake.file!).decks).toEqual([]);
+    await vi.waitFor(() => expect(JSON.parse(fake.file!).decks).toEqual([]));
+    expect(JSON.parse(fake.file!).settings.dailyGoal).toBe(77);
   });
 
   it("discards the document in memory without writing, keeping only the theme", async () => {
@@ -425,6 +425,60 @@ describe("saving", () => {
     expect(fake.file).toBe(before);
     state.saveData();
     await vi.waitFor(() => expect(JSON.parse(fake.file!).decks).toEqual([]));
+  });
+});
+
+describe("changes make new objects", () => {
+  function deepFreeze<T>(value: T): T {
+    if (value && typeof value === "object" && !Object.isFrozen(value)) {
+      Object.freeze(value);
+      for (const member of Object.values(value)) deepFreeze(member);
+    }
+    return value;
+  }
+
+  it("keeps a deck's identity, and its selector quiet, when another deck or the settings change", async () => {
+    const { store, data } = await loadFrom({ decks: [deck([card()]), deck([card()])], settings: { hasCompletedOnboarding: true } });
+    const [first, second] = data.decks;
+    const firstChanged = vi.fn();
+    const secondChanged = vi.fn();
+    store.subscribe((s) => findDeck(s.appData, first.id), firstChanged);
+    store.subscribe((s) => findDeck(s.appData, second.id), secondChanged);
+    store.getState().updateDocument((doc) => ({
+      ...doc,
+      decks: doc.decks.map((d) => (d.id === second.id ? { ...d, name: "Second" } : d)),
+    }));
+    store.getState().updateSettings({ dailyGoal: 5 });
+    store.getState().saveData();
+    expect(firstChanged).not.toHaveBeenCalled();
+    expect(secondChanged).toHaveBeenCalledTimes(1);
+    expect(findDeck(store.getState().appData, first.id)).toBe(first);
+    expect(findDeck(store.getState().appData, second.id)!.name).toBe("Second");
+    expect(second.name).toBe("Deck");
+  });
+
+  it("never changes an earlier state object or anything it holds", async () => {
+    vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    const { store } = await loadFrom({ decks: [deck([card()])], settings: { hasCompletedOnboarding: true }, stats: { totalReviewed: 4 } });
+    store.getState().showToast("hello");
+    const actions: Array<(state: ReturnType<typeof store.getState>) => void> = [
+      (s) => s.updateSettings({ dailyGoal: 5 }),
+      (s) => s.updateDocument((doc) => ({ ...doc, decks: [...doc.decks, deck([]) as never] })),
+      (s) => s.saveData(),
+      (s) => s.resetData(),
+      (s) => s.showToast("again"),
+      (s) => s.signedIn({ id: "u1" }, "welcome"),
+      (s) => s.setCurrentDeckId("d1"),
+      (s) => s.setProfilePic("data:image/png;base64,AAA"),
+      (s) => s.discardDocument(),
+    ];
+    for (const act of actions) {
+      const before = deepFreeze(store.getState());
+      const snapshot = JSON.stringify(before);
+      act(before);
+      expect(store.getState()).not.toBe(before);
+      expect(JSON.stringify(before)).toBe(snapshot);
+    }
   });
 });
 
@@ -450,11 +504,31 @@ describe("screens, flags and toasts", () => {
     store.getState().showToast("");
     store.getState().showToast("élan 1");
     expect(store.getState().toasts.map((t) => t.msg)).toEqual(["Deck created", "", "Élan 1"]);
-    expect(store.getState().toasts[0].id).toBe(NOW.getTime());
     vi.advanceTimersByTime(3199);
     expect(store.getState().toasts.map((t) => t.msg)).toEqual(["", "Élan 1"]);
     vi.advanceTimersByTime(1);
     expect(store.getState().toasts).toEqual([]);
+  });
+
+  it("gives toasts shown in the same millisecond their own ids", () => {
+    vi.useFakeTimers();
+    vi.setSystemTime(NOW);
+    const store = createAppStore();
+    for (const message of ["one", "two", "three"]) store.getState().showToast(message);
+    expect(new Set(store.getState().toasts.map((t) => t.id)).size).toBe(3);
+  });
+
+  it("signs in: sets the user, ends a browser sign-in, welcomes and goes home", () => {
+    vi.useFakeTimers();
+    const store = createAppStore();
+    store.getState().setGoogleAuthPending(true);
+    store.getState().navigateTo("screen-auth");
+    store.getState().signedIn({ id: "u1", email: "a@b.c", user_metadata: null }, "welcome back!");
+    const state = store.getState();
+    expect(state.currentUser).toEqual({ id: "u1", email: "a@b.c", user_metadata: {} });
+    expect(state.googleAuthPending).toBe(false);
+    expect(state.toasts.map((t) => t.msg)).toEqual(["Welcome back!"]);
+    expect(state.screen).toBe("screen-home");
   });
 
   it("keeps only the id, e-mail and metadata of a user", () => {

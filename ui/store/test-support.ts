@@ -42,6 +42,9 @@ export class FakeHost {
   /** When false, `write_data` reports failure (disk full, no rights). */
   writable = true;
   calls: HostCall[] = [];
+  /** When true, replies wait for `release()` (effects still happen on arrival), as with a slow disk. */
+  holdReplies = false;
+  private held: Array<() => void> = [];
 
   count(command: string): number {
     return this.calls.filter((call) => call.command === command).length;
@@ -51,10 +54,21 @@ export class FakeHost {
     return this.calls.filter((c) => c.command === "write_data").map((c) => JSON.parse(c.args.data as string));
   }
 
+  /** Calls whose reply has not been released yet. */
+  get unanswered(): number {
+    return this.held.length;
+  }
+
+  /** Lets the oldest `count` held replies go, in arrival order. */
+  release(count = this.held.length): void {
+    for (const reply of this.held.splice(0, count)) reply();
+  }
+
   /** Answers in arrival order, like the real host: the effect happens on arrival, the reply a turn later. */
   readonly invoke = vi.fn(async (command: string, args: Record<string, unknown> = {}): Promise<unknown> => {
     this.calls.push({ command, args });
     const outcome = this.perform(command, args);
+    if (this.holdReplies) await new Promise<void>((resolve) => this.held.push(resolve));
     await new Promise((resolve) => setTimeout(resolve, 0));
     if (outcome instanceof Error) throw outcome;
     return outcome;
@@ -67,6 +81,10 @@ export class FakeHost {
       case "write_data":
         if (!this.writable) return false;
         this.file = args.data as string;
+        return true;
+      case "delete_data":
+        if (!this.writable) return false;
+        this.file = null;
         return true;
       case "backup_pre_migration_data":
         if (this.backup !== null || !this.writable) return false;

@@ -66,6 +66,8 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
     GObjectPtr<WebKitSettings> settings(webkit_settings_new());
     webkit_settings_set_enable_developer_extras(settings.get(), g_getenv("KIVORA_DEVTOOLS") != nullptr);
     webkit_settings_set_javascript_can_access_clipboard(settings.get(), TRUE);
+    // The page's console (uncaught errors included) goes to the host's log.
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), TRUE);
 
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content_,
                                          "settings", settings.get(), "is-controlled-by-automation",
