@@ -11,9 +11,9 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { performance } from "node:perf_hooks";
+import { build } from "vite";
 
 const uiDir = fileURLToPath(new URL("../ui/", import.meta.url));
-const { build } = await import(pathToFileURL(join(uiDir, "node_modules/vite/dist/node/index.js")).href);
 
 const outDir = mkdtempSync(join(tmpdir(), "kivora-sched-bench-"));
 try {
@@ -29,9 +29,9 @@ try {
       target: "node20",
       rollupOptions: {
         input: {
-          fsrs: join(uiDir, "scheduling/fsrs.ts"),
-          review: join(uiDir, "scheduling/review.ts"),
-          queue: join(uiDir, "scheduling/queue.ts"),
+          fsrs: join(uiDir, "model/scheduling/fsrs.ts"),
+          review: join(uiDir, "model/scheduling/review.ts"),
+          queue: join(uiDir, "model/scheduling/queue.ts"),
         },
         output: { format: "es", entryFileNames: "[name].mjs" },
       },

@@ -19,7 +19,7 @@ export default defineConfig({
   },
   test: {
     root: here,
-    include: ["{model,store,scheduling,study,decks,account,shell}/**/*.test.{ts,tsx}"],
+    include: ["{app,platform,model,store,kit,features}/**/*.test.{ts,tsx}"],
     environment: "node",
   },
 });

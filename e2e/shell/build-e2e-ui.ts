@@ -8,11 +8,12 @@ import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import type { TestProject } from "vitest/node";
 
-const ui = resolve(fileURLToPath(new URL(".", import.meta.url)), "../../ui");
+const repoRoot = resolve(fileURLToPath(new URL(".", import.meta.url)), "../..");
+const ui = join(repoRoot, "ui");
 
 export default function setup(project: TestProject) {
   const outDir = mkdtempSync(join(tmpdir(), "kivora-shell-ui-"));
-  execFileSync(join(ui, "node_modules/.bin/vite"), ["build", "--mode", "e2e", "--outDir", outDir, "--emptyOutDir", "--logLevel", "error"], {
+  execFileSync(join(repoRoot, "node_modules/.bin/vite"), ["build", "--mode", "e2e", "--outDir", outDir, "--emptyOutDir", "--logLevel", "error"], {
     cwd: ui,
     stdio: "inherit",
   });

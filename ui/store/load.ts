@@ -1,10 +1,10 @@
 // Reading the data file into a document: a fresh one when there is no file,
 // otherwise the parsed file, merged with the defaults and upgraded. A file
 // that cannot be read or parsed is left untouched and the load fails.
-import { invoke } from "../shell/native";
-import { freshAppData } from "./defaults";
-import { LOCAL_KEYS, readLocal } from "./local-storage";
-import type { AppData } from "./types";
+import { invoke } from "../platform/native";
+import { freshAppData } from "../model/defaults";
+import { LOCAL_KEYS, readLocal } from "../platform/local-storage";
+import type { AppData } from "../model/types";
 import {
   inspectDocument,
   isRecord,
@@ -12,7 +12,7 @@ import {
   resetStaleStreaks,
   upgradeDocument,
   upgradeSm2Cards,
-} from "./upgrade";
+} from "../model/upgrades";
 
 export const MIGRATION_DEFERRED_MESSAGE =
   "v0.9.7 FSRS migration: pre-migration backup failed, deferring migration to next launch. Cards remain in SM-2 shape for this session.";

@@ -4,8 +4,8 @@
 // documents in the order they were made and the file ends with the newest.
 // Serialising a large document takes a while, so it waits until the frame
 // that shows the change has been painted.
-import { invoke } from "../shell/native";
-import type { AppData } from "./types";
+import { invoke } from "../platform/native";
+import type { AppData } from "../model/types";
 
 export type HostCall = (command: string, args: Record<string, unknown>) => Promise<unknown>;
 /** Runs `task` later; the returned function cancels it. */

@@ -1,12 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { todayKey, yesterdayKey } from "./dates";
+import { todayKey, yesterdayKey } from "../model/dates";
 import { MIGRATION_DEFERRED_MESSAGE } from "./load";
 import { createAppStore, findDeck } from "./store";
 import { FakeHost, MapStorage } from "./test-support";
-import type { AppData } from "./types";
+import type { AppData } from "../model/types";
 
 const host = vi.hoisted(() => ({ current: null as unknown as { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> } }));
-vi.mock("../shell/native", () => ({
+vi.mock("../platform/native", () => ({
   invoke: (command: string, args?: Record<string, unknown>) => host.current.invoke(command, args),
 }));
 

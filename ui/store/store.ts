@@ -9,7 +9,7 @@ import { createAccountSlice, type AccountActions, type AccountState } from "./sl
 import { createDocumentSlice, type DocumentActions, type DocumentState } from "./slices/document";
 import { createNavigationSlice, type NavigationActions, type NavigationState } from "./slices/navigation";
 import { createOverlaysSlice, type OverlaysActions, type OverlaysState } from "./slices/overlays";
-import type { AppData, Deck } from "./types";
+import type { AppData, Deck } from "../model/types";
 
 export { TOAST_LIFETIME_MS } from "./slices/overlays";
 export type { UserLike } from "./slices/account";

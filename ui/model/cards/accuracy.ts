@@ -1,5 +1,5 @@
 // Accuracy figures of a deck: from its finished sessions, and from its cards' reviews.
-import type { Card, Deck } from "../../store/types";
+import type { Card, Deck } from "../types";
 
 const RECENT_SESSIONS = 5;
 

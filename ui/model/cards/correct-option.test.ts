@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { Card } from "../../store/types";
+import type { Card } from "../types";
 import { correctIndex, correctLetter } from "./correct-option";
 
 type Marks = Pick<Card, "correctAnswer" | "correct" | "answer">;

@@ -1,7 +1,7 @@
 // Which option of a multiple-choice card is the right one. Cards of several
 // generations meet here: the letter `correctAnswer`, an older index `correct`,
 // and a very old numeric `answer`.
-import type { Card, McLetter } from "../../store/types";
+import type { Card, McLetter } from "../types";
 
 export const MC_LETTERS: readonly McLetter[] = ["A", "B", "C", "D"];
 

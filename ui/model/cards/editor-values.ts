@@ -1,6 +1,6 @@
 // The values both card editors hold: one field set covering every type, loaded
 // from a stored card, and carried across when the in-session editor switches type.
-import type { Card, CardType, McLetter } from "../../store/types";
+import type { Card, CardType, McLetter } from "../types";
 import { correctIndex, MC_LETTERS } from "./correct-option";
 import { DEFAULT_CODE_LANGUAGE } from "./labels";
 

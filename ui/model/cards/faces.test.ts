@@ -3,7 +3,7 @@ import { testCard } from "./test-cards";
 import { CLOZE_ANSWER_STYLE, CLOZE_BLANK_STYLE, IMAGE_FACE_STYLE, IMAGE_STYLE, cardFaceHtml, type CardSide } from "./faces";
 import { CODE_SPAN_STYLE, renderMiniMarkdown, renderPlainTextWithMath } from "./markdown";
 import { escapeHtml } from "./html";
-import type { Card } from "../../store/types";
+import type { Card } from "../types";
 
 const code = (inner: string) => `<code style="${CODE_SPAN_STYLE}">${inner}</code>`;
 const BLANK = `<span style="${CLOZE_BLANK_STYLE}"></span>`;

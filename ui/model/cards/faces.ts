@@ -1,5 +1,5 @@
 // The HTML of a card's front and back faces as study views and previews insert it.
-import type { Card } from "../../store/types";
+import type { Card } from "../types";
 import { clozePattern } from "./cloze";
 import { escapeHtml } from "./html";
 import { renderMiniMarkdown, renderRichText } from "./markdown";

@@ -1,6 +1,6 @@
 // The seven card types, their labels in each place they are named, the code
 // languages, and the one-line label a card gets in the deck's card list.
-import type { Card, CardType } from "../../store/types";
+import type { Card, CardType } from "../types";
 import { clozePattern } from "./cloze";
 
 /** The card types in the order of the editor's type buttons and the filter list. */

@@ -1,6 +1,6 @@
 // Per-card states the deck screen filters by: due, new and weak.
-import { isDue } from "../../scheduling/queue";
-import type { Card } from "../../store/types";
+import { isDue } from "../scheduling/queue";
+import type { Card } from "../types";
 
 /** Due when `due` is absent, null, empty or not after `today`. */
 export const isCardDue = (card: Pick<Card, "id" | "due">, today: string): boolean => isDue(card, today);

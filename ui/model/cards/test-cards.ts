@@ -1,5 +1,5 @@
 // A stored card for tests: a never-reviewed basic card with the given members laid over it.
-import type { Card } from "../../store/types";
+import type { Card } from "../types";
 
 let serial = 0;
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { CardType } from "../../store/types";
+import type { CardType } from "../types";
 import { emptyEditorValues, type CardEditorValues } from "./editor-values";
 import { validateCardFields } from "./validate";
 

@@ -1,5 +1,5 @@
 // Validation of the card editors' values into the members a card stores.
-import type { Card, CardType } from "../../store/types";
+import type { Card, CardType } from "../types";
 import { hasClozeAnswer } from "./cloze";
 import { MC_LETTERS } from "./correct-option";
 import type { CardEditorValues } from "./editor-values";

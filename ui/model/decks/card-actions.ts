@@ -1,7 +1,7 @@
 // Changes to a deck's cards from the deck screen: delete, move and tag, for one
 // card or for a selection. Each returns new decks and cards, leaving its inputs
 // untouched, and reports how many cards it changed.
-import type { Card, Deck } from "../../store/types";
+import type { Card, Deck } from "../types";
 
 const idSet = (ids: Iterable<string>): Set<string> => new Set(ids);
 

@@ -1,6 +1,6 @@
 // The deck screen's card list: search text, type filter and status filter.
-import { todayKey } from "../../store/dates";
-import type { Card } from "../../store/types";
+import { todayKey } from "../dates";
+import type { Card } from "../types";
 import { filterTypeLabel } from "../cards/labels";
 import { isCardDue, isNewCard, isWeakCard } from "../cards/status";
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { Card } from "../../store/types";
+import type { Card } from "../types";
 import { testCard } from "../cards/test-cards";
 import { validateCardFields } from "../cards/validate";
 import { emptyEditorValues } from "../cards/editor-values";

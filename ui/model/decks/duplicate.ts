@@ -1,10 +1,10 @@
 // Copies of decks and cards that start their learning afresh. A copy shares
 // nothing with its original: tags, options and any other nested member are
 // copied, so changing one never changes the other.
-import { todayKey } from "../../store/dates";
-import { DECK_NAME_MAX } from "../../store/factories";
-import { newId } from "../../store/ids";
-import type { Card, Deck } from "../../store/types";
+import { todayKey } from "../dates";
+import { DECK_NAME_MAX } from "../factories";
+import { newId } from "../ids";
+import type { Card, Deck } from "../types";
 
 const COPY_SUFFIX = " (copy)";
 

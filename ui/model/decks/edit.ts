@@ -1,8 +1,8 @@
 // Saving edits of cards and decks. Validated fields are laid over the stored
 // record; an optional member the edit cleared is removed, not kept at its old value.
-import { DEFAULT_ICON_COLOUR } from "../../store/defaults";
-import { DECK_NAME_MAX, newCard } from "../../store/factories";
-import type { Card, Deck } from "../../store/types";
+import { DEFAULT_ICON_COLOUR } from "../defaults";
+import { DECK_NAME_MAX, newCard } from "../factories";
+import type { Card, Deck } from "../types";
 import type { CardFields } from "../cards/validate";
 
 /**

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { Card, Deck } from "../../store/types";
+import type { Card, Deck } from "../types";
 import { testCard } from "../cards/test-cards";
 import { activeFilterChips, filterCards, isCardFilterActive, NO_CARD_FILTER, selectionAfterRemoval, selectionInList, type CardFilter } from "./card-filter";
 import { pickerDecks } from "./picker";

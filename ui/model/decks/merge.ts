@@ -1,7 +1,7 @@
 // Merging one deck into another: the source's cards, progress and history join
 // the target, and the source goes.
-import { newId } from "../../store/ids";
-import type { Deck, StudySession } from "../../store/types";
+import { newId } from "../ids";
+import type { Deck, StudySession } from "../types";
 import { lastStudiedMs } from "./sort";
 
 export const MERGE_BLOCKED_MESSAGE = "Cannot merge a deck that is currently being studied.";

@@ -1,5 +1,5 @@
 // The deck picker's list: every other deck, narrowed by its search field.
-import type { Deck } from "../../store/types";
+import type { Deck } from "../types";
 
 /** Above this many decks the picker offers its search field. */
 export const PICKER_SEARCH_THRESHOLD = 5;

@@ -1,5 +1,5 @@
 // The "Scheduling" block of the deck screen's card preview.
-import type { Card } from "../../store/types";
+import type { Card } from "../types";
 import { cardTypeLabel } from "../cards/labels";
 
 export interface SchedulingFigure {

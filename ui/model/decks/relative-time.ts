@@ -1,5 +1,5 @@
 // How long ago a deck was last studied, as the decks screen words it.
-import type { Deck } from "../../store/types";
+import type { Deck } from "../types";
 
 const HOUR_MS = 3_600_000;
 

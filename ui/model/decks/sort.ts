@@ -1,7 +1,7 @@
 // The decks screen's list: the filter by name and the four sorts.
-import { dueCards } from "../../scheduling/queue";
-import { todayKey } from "../../store/dates";
-import type { Deck } from "../../store/types";
+import { dueCards } from "../scheduling/queue";
+import { todayKey } from "../dates";
+import type { Deck } from "../types";
 import { deckAccuracy } from "../cards/accuracy";
 
 export type DeckSort = "due" | "recent" | "az" | "accuracy";

@@ -1,5 +1,5 @@
 // A stored deck for tests, with the given members laid over an empty one.
-import type { Deck } from "../../store/types";
+import type { Deck } from "../types";
 
 let serial = 0;
 

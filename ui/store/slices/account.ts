@@ -1,6 +1,6 @@
 // The signed-in account as the interface knows it, and the sign-in screen's flags.
-import { LOCAL_KEYS, readLocal, removeLocal, writeLocal } from "../local-storage";
-import type { AccountUser } from "../types";
+import { LOCAL_KEYS, readLocal, removeLocal, writeLocal } from "../../platform/local-storage";
+import type { AccountUser } from "../../model/types";
 import type { SliceCreator } from "./types";
 
 /** What `setUser` accepts: an account service user or the store's own record. */

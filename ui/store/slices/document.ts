@@ -4,10 +4,10 @@
 // re-renders only when that record changed. Any new document in the store is
 // saved by the subscription below, except the one just loaded (already on
 // disk) and the one put in place of a deleted file (written by the next change).
-import { defaultStats, freshAppData } from "../defaults";
+import { defaultStats, freshAppData } from "../../model/defaults";
 import { readDocument } from "../load";
 import type { Persistence } from "../persistence";
-import type { AppData, Settings } from "../types";
+import type { AppData, Settings } from "../../model/types";
 import type { SliceCreator } from "./types";
 
 export interface DocumentState {

@@ -1,5 +1,5 @@
 // Where the user is: the screen shown, the deck it shows and the study session.
-import type { ScreenId, StudySession } from "../types";
+import type { ScreenId, StudySession } from "../../model/types";
 import type { SliceCreator } from "./types";
 
 export interface NavigationState {

@@ -1,5 +1,5 @@
 // What floats above the screens: the three dialogs and the toasts.
-import type { Toast } from "../types";
+import type { Toast } from "../../model/types";
 import type { SliceCreator } from "./types";
 
 /** How long a toast stays on screen. */

@@ -1,0 +1,70 @@
+// The application root: the side rail beside the current screen, the splash
+// screen while starting, the global keys, the overlays and the toasts.
+import { useEffect, useLayoutEffect } from "react";
+import { AnimatePresence } from "motion/react";
+import { useAppStore } from "../store/store";
+import { CommandPalette } from "./CommandPalette";
+import { ErrorGuard } from "./ErrorGuard";
+import { NewDeckPlaceholder } from "./NewDeckPlaceholder";
+import { screenHasRail } from "./rail";
+import { startRoot } from "./root-startup";
+import { ScreenHost } from "./ScreenHost";
+import { ShortcutsDialog } from "./ShortcutsDialog";
+import { BareRail, SideRail } from "./SideRail";
+import { Splash } from "./Splash";
+import { TEST_FAULTS_ENABLED, TestFaultGate } from "./test-faults";
+import { applyTheme } from "../kit/theme";
+import { Toasts } from "./Toasts";
+import { useGlobalKeys } from "./use-global-keys";
+import { useReduceMotion, useTheme } from "../kit/appearance";
+
+/** The create-deck dialog shown while `newDeckModalOpen` is set. */
+const NewDeckDialog = NewDeckPlaceholder;
+
+/** Applies the theme setting once loaded and on every change, before the browser paints the change. */
+function useThemeSetting(): void {
+  const loadedTheme = useAppStore((s) => (s.isDataLoaded ? s.appData?.settings.theme : undefined));
+  useLayoutEffect(() => {
+    if (loadedTheme === "dark" || loadedTheme === "light") applyTheme(loadedTheme);
+  }, [loadedTheme]);
+}
+
+export function App() {
+  const screen = useAppStore((s) => s.screen);
+  const paletteOpen = useAppStore((s) => s.commandPaletteOpen);
+  const shortcutsOpen = useAppStore((s) => s.shortcutsModalOpen);
+  const newDeckOpen = useAppStore((s) => s.newDeckModalOpen);
+  const theme = useTheme();
+  const reduceMotion = useReduceMotion();
+
+  useEffect(() => startRoot(), []);
+  useThemeSetting();
+  useGlobalKeys();
+
+  const withRail = screenHasRail(screen);
+
+  return (
+    <div className={`kivora-app${reduceMotion ? " reduce-motion" : ""}`} data-theme={theme}>
+      <div className="app-backdrop" aria-hidden="true" />
+      {screen === "screen-splash" ? (
+        <Splash />
+      ) : (
+        <div className="app-frame" data-rail={withRail}>
+          {withRail && (
+            <ErrorGuard fallback={() => <BareRail />}>
+              {TEST_FAULTS_ENABLED && <TestFaultGate name="rail" />}
+              <SideRail />
+            </ErrorGuard>
+          )}
+          <main className="app-main">
+            <ScreenHost />
+          </main>
+        </div>
+      )}
+      <AnimatePresence>{newDeckOpen && <NewDeckDialog key="new-deck" />}</AnimatePresence>
+      <AnimatePresence>{shortcutsOpen && <ShortcutsDialog key="shortcuts" />}</AnimatePresence>
+      <AnimatePresence>{paletteOpen && <CommandPalette key="palette" />}</AnimatePresence>
+      <Toasts />
+    </div>
+  );
+}

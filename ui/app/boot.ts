@@ -1,0 +1,50 @@
+// The start of the interface: restore the account session, load the data
+// file, then show the home dashboard to a signed-in user and the sign-in
+// screen to everyone else. Any failure lands on the sign-in screen.
+import { accountClient } from "../features/account/client";
+import { useAppStore, type AppStoreHook, type UserLike } from "../store/store";
+import type { ScreenId } from "../model/types";
+
+export interface BootOptions {
+  store?: AppStoreHook;
+  /** The user of the stored session, or null; defaults to asking the account service. */
+  storedUser?: () => Promise<UserLike | null>;
+}
+
+async function storedSessionUser(): Promise<UserLike | null> {
+  const { data, error } = await accountClient().auth.getSession();
+  if (error) console.warn("[boot] stored session unavailable:", error.message);
+  return data.session?.user ?? null;
+}
+
+const runs = new WeakMap<AppStoreHook, Promise<ScreenId>>();
+
+/**
+ * Runs the boot sequence once per store and resolves with the screen it
+ * showed. Calling it again returns the first run's outcome.
+ */
+export function boot(options: BootOptions = {}): Promise<ScreenId> {
+  const store = options.store ?? useAppStore;
+  let run = runs.get(store);
+  if (!run) {
+    run = runBoot(store, options.storedUser ?? storedSessionUser);
+    runs.set(store, run);
+  }
+  return run;
+}
+
+async function runBoot(store: AppStoreHook, storedUser: () => Promise<UserLike | null>): Promise<ScreenId> {
+  const { setUser, loadData, navigateTo } = store.getState();
+  let screen: ScreenId;
+  try {
+    const user = await storedUser();
+    if (user) setUser(user);
+    await loadData();
+    screen = user ? "screen-home" : "screen-auth";
+  } catch (error) {
+    console.error("[boot] Initialisation failed", error);
+    screen = "screen-auth";
+  }
+  navigateTo(screen);
+  return screen;
+}

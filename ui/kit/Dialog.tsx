@@ -1,0 +1,55 @@
+// A centred dialog over a dimmed backdrop. A click on the backdrop closes it;
+// Escape is handled by the root's key handler.
+import { useEffect, useRef, type ReactNode } from "react";
+import { motion } from "motion/react";
+import { INSTANT, OVERLAY_FADE, OVERLAY_IN } from "./motion";
+import { useReduceMotion } from "./appearance";
+
+export interface DialogProps {
+  label: string;
+  onClose: () => void;
+  className?: string;
+  placement?: "center" | "top";
+  children: ReactNode;
+}
+
+export function Dialog({ label, onClose, className, placement = "center", children }: DialogProps) {
+  const reduce = useReduceMotion();
+  const panelRef = useRef<HTMLDivElement>(null);
+
+  // Keep the focus inside while open and give it back where it was on close.
+  useEffect(() => {
+    const previous = document.activeElement as HTMLElement | null;
+    if (!panelRef.current?.contains(document.activeElement)) {
+      panelRef.current?.querySelector<HTMLElement>("[data-autofocus], input, button")?.focus();
+    }
+    return () => previous?.focus?.();
+  }, []);
+
+  return (
+    <motion.div
+      className={`dialog-backdrop dialog-${placement}`}
+      initial={{ opacity: 0 }}
+      animate={{ opacity: 1 }}
+      exit={{ opacity: 0 }}
+      transition={reduce ? INSTANT : OVERLAY_FADE}
+      onMouseDown={(event) => {
+        if (event.target === event.currentTarget) onClose();
+      }}
+    >
+      <motion.div
+        ref={panelRef}
+        role="dialog"
+        aria-modal="true"
+        aria-label={label}
+        className={`dialog ${className ?? ""}`}
+        initial={{ opacity: 0, scale: 0.97, y: placement === "top" ? -8 : 8 }}
+        animate={{ opacity: 1, scale: 1, y: 0 }}
+        exit={{ opacity: 0, scale: 0.98, transition: reduce ? INSTANT : OVERLAY_FADE }}
+        transition={reduce ? INSTANT : OVERLAY_IN}
+      >
+        {children}
+      </motion.div>
+    </motion.div>
+  );
+}
