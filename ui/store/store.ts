@@ -62,6 +62,8 @@ export interface AppStoreActions {
   discardDocument(): void;
   /** Shows a message for 3.2 s, its first letter upper-cased. */
   showToast(message: string): void;
+  /** A user signed in: keeps the user, ends a pending browser sign-in, welcomes them and shows home. */
+  signedIn(user: UserLike, welcome: string): void;
 }
 
 export type AppStore = AppStoreState & AppStoreActions;
@@ -171,6 +173,13 @@ export function createAppStore() {
           const id = Date.now();
           set({ toasts: [...get().toasts, { id, msg: capitalise(message) }] });
           setTimeout(() => set({ toasts: get().toasts.filter((toast) => toast.id !== id) }), TOAST_LIFETIME_MS);
+        },
+        signedIn: (user, welcome) => {
+          const store = get();
+          store.setUser(user);
+          store.setGoogleAuthPending(false);
+          store.showToast(welcome);
+          store.navigateTo("screen-home");
         },
       };
     }),
