@@ -7,7 +7,7 @@ import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { makeDataDir, openKivora, runKivora, type KivoraPage } from "../harness/index";
-import { outboxSnapshot, waitForRecoveryLink, waitForSignUpCode } from "./outbox";
+import { outboxSnapshot, waitForRecoveryLink, waitForSignUpCode } from "../harness/outbox";
 
 const SEEDED_DECK = "Cell biology";
 
