@@ -22,6 +22,6 @@ export const profileDestination: Destination = {
   palette: { label: "Go to Profile", icon: UserAvatar, bare: true },
 };
 
-export { UserAvatar } from "./UserAvatar";
+export { AuthScreen, ProfileScreen, UserAvatar };
 export { handleDeepLink } from "./deep-link";
 export { followSignInChanges, storedSessionUser } from "./session";
