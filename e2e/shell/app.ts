@@ -2,8 +2,8 @@
 // on a temporary data folder) in Chromium. Options let a test seed the data
 // file and local storage, and swap the served interface for the e2e build
 // (which can make a screen throw).
-import { readFile, rm, writeFile } from "node:fs/promises";
-import { extname, join } from "node:path";
+import { readdir, readFile, rm, writeFile } from "node:fs/promises";
+import { basename, extname, join } from "node:path";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { launchChromium, makeDataDir, startKivora } from "../harness/index";
 
@@ -48,25 +48,22 @@ const CONTENT_TYPES: Record<string, string> = {
   ".woff2": "font/woff2",
 };
 
-/** Serves another build's assets, keeping the host's document (and what it injects). */
+/**
+ * Serves another build's assets in place of the embedded ones. The document
+ * stays the host's own (with what it injects, and its loopback origin, which
+ * the page needs to reach the local services); each asset it asks for is
+ * answered with the other build's asset of the same name, hash aside.
+ */
 async function swapInterface(page: Page, url: string, uiDir: string): Promise<void> {
-  const builtHtml = await readFile(join(uiDir, "index.html"), "utf8");
-  const assetTags = builtHtml.match(/<(script|link)[^>]*(src|href)="\/assets\/[^"]+"[^>]*>(<\/script>)?/g) ?? [];
+  const assets = await readdir(join(uiDir, "assets"));
+  const stemOf = (name: string) => /^(.*)-[\w-]{8}(\.\w+)$/.exec(name)?.slice(1).join("") ?? name;
+  const byStem = new Map(assets.map((name) => [stemOf(name), name]));
   await page.route(`${url}assets/**`, async (route) => {
-    const path = new URL(route.request().url()).pathname;
-    try {
-      const body = await readFile(join(uiDir, path));
-      await route.fulfill({ body, contentType: CONTENT_TYPES[extname(path)] ?? "application/octet-stream" });
-    } catch {
-      await route.continue();
-    }
-  });
-  await page.route(url, async (route) => {
-    const response = await route.fetch();
-    const html = (await response.text())
-      .replace(/<(script|link)[^>]*(src|href)="\/assets\/[^"]+"[^>]*>(<\/script>)?/g, "")
-      .replace("</head>", `${assetTags.join("\n")}</head>`);
-    await route.fulfill({ response, body: html });
+    const name = basename(new URL(route.request().url()).pathname);
+    const swapped = assets.includes(name) ? name : byStem.get(stemOf(name));
+    if (!swapped) return route.continue();
+    const body = await readFile(join(uiDir, "assets", swapped));
+    await route.fulfill({ body, contentType: CONTENT_TYPES[extname(swapped)] ?? "application/octet-stream" });
   });
 }
 

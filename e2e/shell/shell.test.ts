@@ -1,5 +1,6 @@
 import { afterAll, afterEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
+import { signUpInPage } from "../harness/sign-up";
 import { closeBrowser, documentWithDecks, startShellApp, type ShellApp, type ShellAppOptions } from "./app";
 
 let app: ShellApp | undefined;
@@ -22,13 +23,9 @@ const palette = (page: Page) => page.getByRole("dialog", { name: "Command palett
 const paletteLabels = (page: Page) => palette(page).getByRole("option").allTextContents();
 const selectedLabel = (page: Page) => palette(page).locator('[role="option"][aria-selected="true"]').textContent();
 
-/** From the sign-in screen to home through the palette, which works whatever has the focus. */
+/** From the sign-in screen to home: a new account signs up and lands there. */
 async function goHome(page: Page): Promise<void> {
-  await screenShown(page, "screen-auth");
-  await page.keyboard.press("Control+k");
-  await page.keyboard.type("go to home");
-  await page.keyboard.press("Enter");
-  await screenShown(page, "screen-home");
+  await signUpInPage(page, app!.dataDir);
 }
 
 /** Puts the focus in a text box on the current screen. */
@@ -91,6 +88,24 @@ describe("start", () => {
 });
 
 describe("global keys and the command palette", () => {
+  it("never leaves the sign-in screen while signed out", async () => {
+    const page = await start({ data: documentWithDecks(["Spanish deck"]) });
+    await screenShown(page, "screen-auth");
+    // Out of the e-mail box, where the keys would do nothing anyway.
+    await page.locator("body").click({ position: { x: 5, y: 5 } });
+    await expect(page.evaluate(() => document.activeElement?.tagName)).resolves.toBe("BODY");
+    for (const key of ["Control+h", "Control+d", "Control+i", "Control+,"]) await page.keyboard.press(key);
+    await page.keyboard.press("Control+k");
+    await palette(page).waitFor();
+    expect(await paletteLabels(page)).toEqual(["Toggle theme"]);
+    await page.keyboard.type("go to home");
+    await page.keyboard.press("Enter");
+    await expect(palette(page).getByText("No results for “go to home”").isVisible()).resolves.toBe(true);
+    await page.keyboard.press("Escape");
+    await palette(page).waitFor({ state: "detached" });
+    await expect(page.locator("[data-screen]").getAttribute("data-screen")).resolves.toBe("screen-auth");
+  });
+
   it("opens the palette with Ctrl+K from a text box, filters, moves with the arrows and runs with Enter", async () => {
     const page = await start({ data: documentWithDecks(["Spanish deck", "Anatomy", "MYDECK notes"]) });
     await goHome(page);
@@ -260,7 +275,7 @@ describe("error guards", () => {
     await screenShown(page, "screen-decks");
     await expect(page.getByRole("button", { name: "Home" }).count()).resolves.toBe(0);
     await reload.click();
-    await screenShown(page, "screen-auth");
+    await screenShown(page, "screen-home");
   });
 });
 

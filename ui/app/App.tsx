@@ -2,6 +2,8 @@
 // screen while starting, the global keys, the overlays and the toasts.
 import { useEffect, useLayoutEffect } from "react";
 import { AnimatePresence } from "motion/react";
+import { AppearanceProvider } from "../kit/appearance";
+import { applyTheme } from "../kit/theme";
 import { useAppStore } from "../store/store";
 import { CommandPalette } from "./CommandPalette";
 import { ErrorGuard } from "./ErrorGuard";
@@ -13,10 +15,9 @@ import { ShortcutsDialog } from "./ShortcutsDialog";
 import { BareRail, SideRail } from "./SideRail";
 import { Splash } from "./Splash";
 import { TEST_FAULTS_ENABLED, TestFaultGate } from "./test-faults";
-import { applyTheme } from "../kit/theme";
 import { Toasts } from "./Toasts";
+import { useAppearance } from "./use-appearance";
 import { useGlobalKeys } from "./use-global-keys";
-import { useReduceMotion, useTheme } from "../kit/appearance";
 
 /** The create-deck dialog shown while `newDeckModalOpen` is set. */
 const NewDeckDialog = NewDeckPlaceholder;
@@ -34,8 +35,7 @@ export function App() {
   const paletteOpen = useAppStore((s) => s.commandPaletteOpen);
   const shortcutsOpen = useAppStore((s) => s.shortcutsModalOpen);
   const newDeckOpen = useAppStore((s) => s.newDeckModalOpen);
-  const theme = useTheme();
-  const reduceMotion = useReduceMotion();
+  const appearance = useAppearance();
 
   useEffect(() => startRoot(), []);
   useThemeSetting();
@@ -44,27 +44,29 @@ export function App() {
   const withRail = screenHasRail(screen);
 
   return (
-    <div className={`kivora-app${reduceMotion ? " reduce-motion" : ""}`} data-theme={theme}>
-      <div className="app-backdrop" aria-hidden="true" />
-      {screen === "screen-splash" ? (
-        <Splash />
-      ) : (
-        <div className="app-frame" data-rail={withRail}>
-          {withRail && (
-            <ErrorGuard fallback={() => <BareRail />}>
-              {TEST_FAULTS_ENABLED && <TestFaultGate name="rail" />}
-              <SideRail />
-            </ErrorGuard>
-          )}
-          <main className="app-main">
-            <ScreenHost />
-          </main>
-        </div>
-      )}
-      <AnimatePresence>{newDeckOpen && <NewDeckDialog key="new-deck" />}</AnimatePresence>
-      <AnimatePresence>{shortcutsOpen && <ShortcutsDialog key="shortcuts" />}</AnimatePresence>
-      <AnimatePresence>{paletteOpen && <CommandPalette key="palette" />}</AnimatePresence>
-      <Toasts />
-    </div>
+    <AppearanceProvider value={appearance}>
+      <div className={`kivora-app${appearance.reduceMotion ? " reduce-motion" : ""}`} data-theme={appearance.theme}>
+        <div className="app-backdrop" aria-hidden="true" />
+        {screen === "screen-splash" ? (
+          <Splash />
+        ) : (
+          <div className="app-frame" data-rail={withRail}>
+            {withRail && (
+              <ErrorGuard fallback={() => <BareRail />}>
+                {TEST_FAULTS_ENABLED && <TestFaultGate name="rail" />}
+                <SideRail />
+              </ErrorGuard>
+            )}
+            <main className="app-main">
+              <ScreenHost />
+            </main>
+          </div>
+        )}
+        <AnimatePresence>{newDeckOpen && <NewDeckDialog key="new-deck" />}</AnimatePresence>
+        <AnimatePresence>{shortcutsOpen && <ShortcutsDialog key="shortcuts" />}</AnimatePresence>
+        <AnimatePresence>{paletteOpen && <CommandPalette key="palette" />}</AnimatePresence>
+        <Toasts />
+      </div>
+    </AppearanceProvider>
   );
 }

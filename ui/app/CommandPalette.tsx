@@ -1,97 +1,38 @@
-// The command palette: a search box over the fixed entries and two entries per
-// deck. Arrow keys move the highlight, Enter runs it, the mouse highlights and
-// clicks; every action closes the palette.
+// The command palette: a search box over the registry's destinations and
+// commands and the entries of every deck. Arrow keys move the highlight, Enter
+// runs it, the mouse highlights and clicks; every action closes the palette.
 import { useEffect, useMemo, useRef, useState } from "react";
-import {
-  ChartColumn,
-  Download,
-  Eye,
-  FileUp,
-  House,
-  Layers,
-  Play,
-  Plus,
-  Search,
-  Settings,
-  SunMoon,
-  Upload,
-  type LucideIcon,
-} from "lucide-react";
-import { findDeck, useAppStore } from "../store/store";
-import { Avatar } from "../kit/Avatar";
+import { Search } from "lucide-react";
 import { DeckIcon } from "../kit/DeckIcon";
 import { Dialog } from "../kit/Dialog";
-import { rootIntegrations } from "./integrations";
-import {
-  buildPaletteEntries,
-  filterPaletteEntries,
-  moveHighlight,
-  toggledTheme,
-  type PaletteEntry,
-  type PaletteEntryId,
-} from "./palette";
+import { findDeck, useAppStore } from "../store/store";
+import { buildPaletteItems, filterPaletteEntries, moveHighlight, type PaletteItem } from "./palette";
+import { REGISTRY } from "./registry";
 
-const FIXED_ICONS: Record<Exclude<PaletteEntryId, "profile">, LucideIcon> = {
-  home: House,
-  decks: Layers,
-  stats: ChartColumn,
-  import: Upload,
-  settings: Settings,
-  "new-deck": Plus,
-  "import-cards": FileUp,
-  "toggle-theme": SunMoon,
-  "export-decks": Download,
-};
-
-function runEntry(entry: PaletteEntry): void {
+function runItem(item: PaletteItem): void {
   const store = useAppStore.getState();
   store.setCommandPaletteOpen(false);
-  if (entry.kind !== "fixed") {
-    if (entry.kind === "view") {
-      store.setCurrentDeckId(entry.deckId);
-      store.navigateTo("screen-deck");
-    } else {
-      rootIntegrations.startStudy(entry.deckId);
-    }
-    return;
-  }
-  switch (entry.id) {
-    case "home":
-      return store.navigateTo("screen-home");
-    case "decks":
-      return store.navigateTo("screen-decks");
-    case "stats":
-      return store.navigateTo("screen-stats");
-    case "import":
-    case "import-cards":
-      return store.navigateTo("screen-import");
-    case "settings":
-      return store.navigateTo("screen-settings");
-    case "profile":
-      return store.navigateTo("screen-profile");
-    case "new-deck":
-      return store.setNewDeckModalOpen(true);
-    case "toggle-theme":
-      return store.updateSettings({ theme: toggledTheme(store.appData?.settings.theme) });
-    case "export-decks": {
-      const decks = store.appData?.decks ?? [];
-      if (decks.length === 0) return store.showToast("No decks to export");
-      return rootIntegrations.exportAllDecks(decks);
-    }
+  const { action } = item;
+  switch (action.kind) {
+    case "go":
+      return store.navigateTo(action.screen);
+    case "command":
+      return action.command.run();
+    case "deck":
+      return action.command.run(action.deckId);
   }
 }
 
-function EntryIcon({ entry }: { entry: PaletteEntry }) {
-  if (entry.kind === "fixed") {
-    if (entry.id === "profile") return <Avatar size={28} />;
-    const Icon = FIXED_ICONS[entry.id];
-    return (
-      <span className="palette-icon" aria-hidden="true">
-        <Icon size={16} strokeWidth={2} />
-      </span>
-    );
-  }
-  return <PaletteDeckIcon deckId={entry.deckId} />;
+function ItemIcon({ item }: { item: PaletteItem }) {
+  if (item.action.kind === "deck") return <PaletteDeckIcon deckId={item.action.deckId} />;
+  if (!item.icon) return null;
+  const { component: Icon, bare } = item.icon;
+  if (bare) return <Icon size={28} />;
+  return (
+    <span className="palette-icon" aria-hidden="true">
+      <Icon size={16} strokeWidth={2} />
+    </span>
+  );
 }
 
 function PaletteDeckIcon({ deckId }: { deckId: string }) {
@@ -101,13 +42,14 @@ function PaletteDeckIcon({ deckId }: { deckId: string }) {
 
 export function CommandPalette() {
   const decks = useAppStore((s) => s.appData?.decks);
+  const signedIn = useAppStore((s) => s.currentUser !== null);
   const [query, setQuery] = useState("");
   const [highlight, setHighlight] = useState(0);
   const listRef = useRef<HTMLDivElement>(null);
 
   const entries = useMemo(
-    () => buildPaletteEntries((decks ?? []).map((d) => ({ id: d.id, name: d.name }))),
-    [decks],
+    () => buildPaletteItems(REGISTRY, { signedIn, decks: (decks ?? []).map((d) => ({ id: d.id, name: d.name })) }),
+    [decks, signedIn],
   );
   const visible = useMemo(() => filterPaletteEntries(entries, query), [entries, query]);
 
@@ -121,7 +63,7 @@ export function CommandPalette() {
         setHighlight(moveHighlight(index, event.key === "ArrowDown" ? 1 : -1, list.length));
       } else if (event.key === "Enter") {
         const entry = list[index];
-        if (entry) runEntry(entry);
+        if (entry) runItem(entry);
       } else {
         return;
       }
@@ -178,13 +120,13 @@ export function CommandPalette() {
               data-index={index}
               className="palette-entry"
               onMouseMove={() => index !== highlight && setHighlight(index)}
-              onClick={() => runEntry(entry)}
+              onClick={() => runItem(entry)}
             >
-              <EntryIcon entry={entry} />
+              <ItemIcon item={entry} />
               <span className="palette-label">{entry.label}</span>
-              {entry.kind !== "fixed" && (
+              {entry.mark && (
                 <span className="palette-kind" aria-hidden="true">
-                  {entry.kind === "study" ? <Play size={13} /> : <Eye size={13} />}
+                  <entry.mark size={13} />
                 </span>
               )}
             </div>

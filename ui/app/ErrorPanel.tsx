@@ -1,5 +1,6 @@
 // What a screen shows in place of itself after it failed to draw.
 import { RotateCcw, TriangleAlert, House } from "lucide-react";
+import { Button } from "../kit/Button";
 
 export function ErrorPanel({ onRetry, onHome }: { onRetry: () => void; onHome: () => void }) {
   return (
@@ -11,14 +12,14 @@ export function ErrorPanel({ onRetry, onHome }: { onRetry: () => void; onHome: (
         <h2 className="error-panel-title">Something went wrong</h2>
         <p className="error-panel-text">This section ran into an unexpected error.</p>
         <div className="error-panel-actions">
-          <button type="button" className="btn btn-primary" onClick={onRetry}>
+          <Button variant="primary" onClick={onRetry}>
             <RotateCcw size={15} aria-hidden="true" />
             Try again
-          </button>
-          <button type="button" className="btn btn-ghost" onClick={onHome}>
+          </Button>
+          <Button variant="ghost" onClick={onHome}>
             <House size={15} aria-hidden="true" />
             Go home
-          </button>
+          </Button>
         </div>
       </div>
     </div>

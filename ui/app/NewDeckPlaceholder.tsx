@@ -1,8 +1,9 @@
 // Stands in for the create-deck dialog until deck management lands; it opens
 // and closes with the store flag like the real one.
 import { Layers, X } from "lucide-react";
-import { useAppStore } from "../store/store";
+import { Button, IconButton } from "../kit/Button";
 import { Dialog } from "../kit/Dialog";
+import { useAppStore } from "../store/store";
 
 export function NewDeckPlaceholder() {
   const close = () => useAppStore.getState().setNewDeckModalOpen(false);
@@ -10,9 +11,9 @@ export function NewDeckPlaceholder() {
     <Dialog label="New deck" onClose={close} className="new-deck-dialog">
       <header className="dialog-header">
         <h2 className="dialog-title">New deck</h2>
-        <button type="button" className="icon-button" aria-label="Close" onClick={close}>
+        <IconButton label="Close" onClick={close}>
           <X size={18} aria-hidden="true" />
-        </button>
+        </IconButton>
       </header>
       <div className="placeholder-panel placeholder-compact">
         <div className="placeholder-icon" aria-hidden="true">
@@ -21,9 +22,9 @@ export function NewDeckPlaceholder() {
         <p className="placeholder-text">Creating decks is on its way.</p>
       </div>
       <footer className="dialog-footer">
-        <button type="button" className="btn btn-ghost" onClick={close} data-autofocus>
+        <Button variant="ghost" onClick={close} data-autofocus>
           Cancel
-        </button>
+        </Button>
       </footer>
     </Dialog>
   );

@@ -1,27 +1,26 @@
 // Shows the current screen, each in its own error guard, and animates screen
 // changes: the old screen leaves, then the new one enters.
 import { AnimatePresence, motion } from "motion/react";
-import { ChevronLeft } from "lucide-react";
-import { useAppStore } from "../store/store";
+import { useReduceMotion } from "../kit/appearance";
+import { INSTANT, SCREEN_ENTER, SCREEN_LEAVE } from "../kit/motion";
 import type { ScreenId } from "../model/types";
+import { useAppStore } from "../store/store";
 import { ErrorGuard } from "./ErrorGuard";
 import { ErrorPanel } from "./ErrorPanel";
-import { INSTANT, SCREEN_ENTER, SCREEN_LEAVE } from "../kit/motion";
-import { SCREENS } from "./screens";
+import { destinationOf } from "./registry";
 import { TEST_FAULTS_ENABLED, TestFaultGate } from "./test-faults";
-import { useReduceMotion } from "../kit/appearance";
 
 function ScreenBody({ id }: { id: ScreenId }) {
-  const entry = SCREENS[id];
-  if (!entry) return null;
-  const Screen = entry.component;
+  const destination = destinationOf(id);
+  if (!destination) return null;
+  const Screen = destination.component;
   const body = (
     <>
       {TEST_FAULTS_ENABLED && <TestFaultGate name={id} />}
       <Screen />
     </>
   );
-  if (!entry.guarded) return body;
+  if (destination.guarded === false) return body;
   return (
     <ErrorGuard
       fallback={(retry) => (
@@ -40,26 +39,18 @@ function ScreenBody({ id }: { id: ScreenId }) {
   );
 }
 
-function BackToDecks() {
-  return (
-    <button type="button" className="back-link" onClick={() => useAppStore.getState().navigateTo("screen-decks")}>
-      <ChevronLeft size={16} aria-hidden="true" />
-      All decks
-    </button>
-  );
-}
-
 export function ScreenHost() {
   const screen = useAppStore((s) => s.screen);
   const reduce = useReduceMotion();
-  const scrolls = SCREENS[screen]?.scrolls ?? true;
+  const destination = destinationOf(screen);
+  const Above = destination?.above;
   const content = (
     <>
-      {screen === "screen-deck" && <BackToDecks />}
+      {Above && <Above />}
       <ScreenBody id={screen} />
     </>
   );
-  const className = `screen ${scrolls ? "screen-scroll" : "screen-fixed"}`;
+  const className = `screen ${destination?.scrolls === false ? "screen-fixed" : "screen-scroll"}`;
 
   if (reduce) {
     return (
@@ -74,7 +65,7 @@ export function ScreenHost() {
         key={screen}
         className={className}
         data-screen={screen}
-        initial={{ opacity: screen === "screen-deck" ? 1 : 0, y: 20 }}
+        initial={{ opacity: destination?.slidesIn ? 1 : 0, y: 20 }}
         animate={{ opacity: 1, y: 0, transition: SCREEN_ENTER }}
         exit={{ opacity: 0, transition: SCREEN_LEAVE }}
         transition={reduce ? INSTANT : SCREEN_ENTER}

@@ -1,9 +1,13 @@
-// The keyboard-shortcuts dialog: three groups of key caps and their actions.
+// The keyboard-shortcuts dialog: the groups of key caps and their actions.
 import { Fragment } from "react";
 import { X } from "lucide-react";
-import { useAppStore } from "../store/store";
+import { IconButton } from "../kit/Button";
 import { Dialog } from "../kit/Dialog";
-import { SHORTCUT_GROUPS } from "./shortcuts";
+import { useAppStore } from "../store/store";
+import { REGISTRY } from "./registry";
+import { shortcutGroups } from "./shortcuts";
+
+const GROUPS = shortcutGroups(REGISTRY);
 
 export function ShortcutsDialog() {
   const close = () => useAppStore.getState().setShortcutsModalOpen(false);
@@ -11,12 +15,12 @@ export function ShortcutsDialog() {
     <Dialog label="Keyboard shortcuts" onClose={close} className="shortcuts-dialog">
       <header className="dialog-header">
         <h2 className="dialog-title">Keyboard shortcuts</h2>
-        <button type="button" className="icon-button" aria-label="Close" onClick={close} data-autofocus>
+        <IconButton label="Close" onClick={close} data-autofocus>
           <X size={18} aria-hidden="true" />
-        </button>
+        </IconButton>
       </header>
       <div className="shortcuts-body">
-        {SHORTCUT_GROUPS.map((group) => (
+        {GROUPS.map((group) => (
           <section key={group.title} className="shortcuts-group" aria-label={group.title}>
             <h3 className="shortcuts-group-title">{group.title}</h3>
             <ul className="shortcuts-list">

@@ -1,84 +1,49 @@
-// The side rail: logo, the six main destinations, and the profile avatar.
-import { useState } from "react";
-import { ChartColumn, House, Layers, Settings, Sparkles, Upload, type LucideIcon } from "lucide-react";
-import { useAppStore } from "../store/store";
-import { Avatar } from "../kit/Avatar";
+// The side rail: logo, the main destinations, and at its foot the profile's
+// avatar — all from the registry.
 import { Logo } from "../kit/Logo";
-import { RAIL_ITEMS, isRailItemCurrent, type RailItem } from "./rail";
 import { useTheme } from "../kit/appearance";
+import { useAppStore } from "../store/store";
+import { isRailButtonCurrent, railDestinations, type RailDestination } from "./rail";
+import { REGISTRY } from "./registry";
 
-const RAIL_ICONS: Record<Exclude<RailItem["id"], "create">, LucideIcon> = {
-  home: House,
-  decks: Layers,
-  stats: ChartColumn,
-  import: Upload,
-  settings: Settings,
-};
+const { main, foot } = railDestinations(REGISTRY);
 
-/** The generation service's mark, in grey; a drawn sparkle stands in if the image is missing. */
-function AiLogo() {
-  const [failed, setFailed] = useState(false);
-  if (failed) return <Sparkles size={21} strokeWidth={1.9} aria-hidden="true" />;
+function RailButtonOf({ destination, className, iconSize }: { destination: RailDestination; className: string; iconSize: number }) {
+  const screen = useAppStore((s) => s.screen);
+  const navigateTo = useAppStore((s) => s.navigateTo);
+  const current = isRailButtonCurrent(destination, screen);
+  const { label, icon: Icon } = destination.rail;
   return (
-    <img
-      className="rail-ai-logo"
-      src="/ai-logo.png"
-      width={22}
-      height={22}
-      alt=""
-      draggable={false}
-      onError={() => setFailed(true)}
-    />
+    <button
+      type="button"
+      className={className}
+      aria-label={label}
+      aria-current={current ? "page" : undefined}
+      data-current={current}
+      data-tooltip={label}
+      onClick={() => navigateTo(destination.screen)}
+    >
+      <Icon size={iconSize} strokeWidth={1.9} aria-hidden="true" />
+    </button>
   );
 }
 
-function RailIcon({ id }: { id: RailItem["id"] }) {
-  if (id === "create") return <AiLogo />;
-  const Icon = RAIL_ICONS[id];
-  return <Icon size={21} strokeWidth={1.9} aria-hidden="true" />;
-}
-
 export function SideRail() {
-  const screen = useAppStore((s) => s.screen);
-  const navigateTo = useAppStore((s) => s.navigateTo);
   const theme = useTheme();
-
   return (
     <nav className="rail" aria-label="Main navigation">
       <div className="rail-logo">
         <Logo theme={theme} size={36} />
       </div>
       <div className="rail-items">
-        {RAIL_ITEMS.map((item) => {
-          const current = isRailItemCurrent(item.id, screen);
-          return (
-            <button
-              key={item.id}
-              type="button"
-              className="rail-item"
-              aria-label={item.label}
-              aria-current={current ? "page" : undefined}
-              data-current={current}
-              data-tooltip={item.label}
-              onClick={() => navigateTo(item.screen)}
-            >
-              <RailIcon id={item.id} />
-            </button>
-          );
-        })}
+        {main.map((destination) => (
+          <RailButtonOf key={destination.screen} destination={destination} className="rail-item" iconSize={21} />
+        ))}
       </div>
       <div className="rail-spacer" />
-      <button
-        type="button"
-        className="rail-avatar"
-        aria-label="Profile"
-        data-tooltip="Profile"
-        aria-current={screen === "screen-profile" ? "page" : undefined}
-        data-current={screen === "screen-profile"}
-        onClick={() => navigateTo("screen-profile")}
-      >
-        <Avatar size={36} />
-      </button>
+      {foot.map((destination) => (
+        <RailButtonOf key={destination.screen} destination={destination} className="rail-avatar" iconSize={36} />
+      ))}
     </nav>
   );
 }

@@ -1,20 +1,14 @@
 // The start of the interface: restore the account session, load the data
 // file, then show the home dashboard to a signed-in user and the sign-in
 // screen to everyone else. Any failure lands on the sign-in screen.
-import { accountClient } from "../features/account/client";
-import { useAppStore, type AppStoreHook, type UserLike } from "../store/store";
+import { storedSessionUser } from "../features/account";
 import type { ScreenId } from "../model/types";
+import { useAppStore, type AppStoreHook, type UserLike } from "../store/store";
 
 export interface BootOptions {
   store?: AppStoreHook;
   /** The user of the stored session, or null; defaults to asking the account service. */
   storedUser?: () => Promise<UserLike | null>;
-}
-
-async function storedSessionUser(): Promise<UserLike | null> {
-  const { data, error } = await accountClient().auth.getSession();
-  if (error) console.warn("[boot] stored session unavailable:", error.message);
-  return data.session?.user ?? null;
 }
 
 const runs = new WeakMap<AppStoreHook, Promise<ScreenId>>();

@@ -1,12 +1,11 @@
 // The global keyboard shortcuts as a decision table: given a key press and the
-// state around it, what the root does. Free of the DOM so it can be tested plainly.
-
+// state around it, what the root does. The navigation keys come from the
+// registry; free of the DOM so it can be tested plainly. Escape belongs to the
+// dialogs (kit/escape.ts).
+import type { Destination } from "../kit/destinations";
 import type { ScreenId } from "../model/types";
 
 export type KeyAction =
-  | { kind: "close-palette" }
-  | { kind: "close-shortcuts" }
-  | { kind: "close-new-deck" }
   | { kind: "toggle-fullscreen" }
   | { kind: "open-palette" }
   | { kind: "navigate"; screen: ScreenId }
@@ -19,11 +18,10 @@ export interface KeyPress {
 }
 
 export interface KeyContext {
-  screen: string;
   inTextField: boolean;
-  paletteOpen: boolean;
-  shortcutsOpen: boolean;
-  newDeckOpen: boolean;
+  /** The current screen keeps the navigation keys for itself. */
+  screenHoldsKeys: boolean;
+  signedIn: boolean;
 }
 
 export interface KeyDecision {
@@ -32,23 +30,26 @@ export interface KeyDecision {
   preventDefault: boolean;
 }
 
+/** Where a Ctrl key goes, and whether only a signed-in user goes there. */
+export interface NavigationBinding {
+  screen: ScreenId;
+  needsUser: boolean;
+}
+
+export type NavigationBindings = ReadonlyMap<string, NavigationBinding>;
+
+/** The Ctrl keys of the destinations, by key. */
+export function navigationBindings(destinations: readonly Destination[]): NavigationBindings {
+  const bindings = new Map<string, NavigationBinding>();
+  for (const { navigationKey, screen, needsUser } of destinations) {
+    if (navigationKey) bindings.set(navigationKey.key, { screen, needsUser });
+  }
+  return bindings;
+}
+
 const NONE: KeyDecision = { action: { kind: "none" }, preventDefault: false };
 
-const CTRL_NAVIGATION: Record<string, ScreenId> = {
-  ",": "screen-settings",
-  i: "screen-import",
-  d: "screen-decks",
-  h: "screen-home",
-};
-
-export function decideGlobalKey(press: KeyPress, ctx: KeyContext): KeyDecision {
-  if (press.key === "Escape") {
-    // Escape keeps its default action; it closes the topmost of the three overlays.
-    if (ctx.paletteOpen) return { action: { kind: "close-palette" }, preventDefault: false };
-    if (ctx.shortcutsOpen) return { action: { kind: "close-shortcuts" }, preventDefault: false };
-    if (ctx.newDeckOpen) return { action: { kind: "close-new-deck" }, preventDefault: false };
-    return NONE;
-  }
+export function decideGlobalKey(press: KeyPress, ctx: KeyContext, bindings: NavigationBindings): KeyDecision {
   if (press.key === "F11") {
     if (ctx.inTextField) return NONE;
     return { action: { kind: "toggle-fullscreen" }, preventDefault: true };
@@ -56,9 +57,10 @@ export function decideGlobalKey(press: KeyPress, ctx: KeyContext): KeyDecision {
   if (!(press.ctrlKey || press.metaKey)) return NONE;
   const key = press.key.toLowerCase();
   if (key === "k") return { action: { kind: "open-palette" }, preventDefault: true };
-  const screen = CTRL_NAVIGATION[key];
-  if (screen === undefined || ctx.inTextField || ctx.screen === "screen-study") return NONE;
-  return { action: { kind: "navigate", screen }, preventDefault: true };
+  const binding = bindings.get(key);
+  if (binding === undefined || ctx.inTextField || ctx.screenHoldsKeys) return NONE;
+  if (binding.needsUser && !ctx.signedIn) return NONE;
+  return { action: { kind: "navigate", screen: binding.screen }, preventDefault: true };
 }
 
 /** A text field is an input box, a multi-line text box or an editable element. */

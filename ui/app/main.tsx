@@ -1,6 +1,8 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "../kit/styles/index.css";
+import "./styles/frame.css";
+import "./styles/palette.css";
 import { App } from "./App";
 import { boot } from "./boot";
 

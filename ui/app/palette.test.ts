@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { buildPaletteEntries, filterPaletteEntries, moveHighlight, toggledTheme } from "./palette";
+import { toggledTheme } from "../kit/theme";
+import { buildPaletteItems, filterPaletteEntries, moveHighlight } from "./palette";
+import { REGISTRY } from "./registry";
 
 const decks = [
   { id: "d1", name: "Spanish DECK" },
@@ -7,9 +9,11 @@ const decks = [
   { id: "d3", name: "Mydeck" },
 ];
 
+const signedIn = (list = decks) => buildPaletteItems(REGISTRY, { signedIn: true, decks: list });
+
 describe("command palette", () => {
-  it("lists the fixed entries, then Study and View per deck", () => {
-    const labels = buildPaletteEntries(decks).map((e) => e.label);
+  it("lists the destinations and commands, then Study and View per deck", () => {
+    const labels = signedIn().map((e) => e.label);
     expect(labels.slice(0, 10)).toEqual([
       "Go to Home",
       "Go to Decks",
@@ -30,10 +34,16 @@ describe("command palette", () => {
       "Study Mydeck",
       "View Mydeck",
     ]);
+    expect(signedIn()[0]!.action).toEqual({ kind: "go", screen: "screen-home" });
+  });
+
+  it("offers nothing that leaves the sign-in screen while signed out", () => {
+    const items = buildPaletteItems(REGISTRY, { signedIn: false, decks });
+    expect(items.map((e) => e.label)).toEqual(["Toggle theme"]);
   });
 
   it("filters case-insensitively on the trimmed query, keeping list order", () => {
-    const entries = buildPaletteEntries(decks);
+    const entries = signedIn();
     expect(filterPaletteEntries(entries, "  DECK ").map((e) => e.label)).toEqual([
       "Go to Decks",
       "New deck",
@@ -48,7 +58,7 @@ describe("command palette", () => {
   });
 
   it("keeps entries of two decks with the same name apart", () => {
-    const keys = buildPaletteEntries([
+    const keys = signedIn([
       { id: "a", name: "Same" },
       { id: "b", name: "Same" },
     ]).map((e) => e.key);

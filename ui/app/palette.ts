@@ -1,47 +1,58 @@
-// The command palette's entries, filtering and highlight movement.
+// The command palette's entries, derived from the registry, with filtering and
+// highlight movement. While signed out it offers only what needs no account.
+import type { Command, DeckCommand, Icon } from "../kit/destinations";
+import type { ScreenId } from "../model/types";
+import type { Registry } from "./registry";
 
-export type PaletteEntryId =
-  | "home"
-  | "decks"
-  | "stats"
-  | "import"
-  | "settings"
-  | "profile"
-  | "new-deck"
-  | "import-cards"
-  | "toggle-theme"
-  | "export-decks";
+export type PaletteAction =
+  | { kind: "go"; screen: ScreenId }
+  | { kind: "command"; command: Command }
+  | { kind: "deck"; command: DeckCommand; deckId: string };
 
-export type PaletteEntry =
-  | { kind: "fixed"; id: PaletteEntryId; key: string; label: string }
-  | { kind: "study" | "view"; key: string; label: string; deckId: string };
+export interface PaletteItem {
+  key: string;
+  label: string;
+  /** Drawn on the palette's tile, or as it is when bare; deck entries show the deck's own icon. */
+  icon?: { component: Icon; bare: boolean };
+  /** The mark at the end of a deck entry. */
+  mark?: Icon;
+  action: PaletteAction;
+}
 
 export interface PaletteDeck {
   id: string;
   name: string;
 }
 
-export const FIXED_ENTRIES: readonly { id: PaletteEntryId; label: string }[] = [
-  { id: "home", label: "Go to Home" },
-  { id: "decks", label: "Go to Decks" },
-  { id: "stats", label: "Go to Stats" },
-  { id: "import", label: "Go to Import" },
-  { id: "settings", label: "Go to Settings" },
-  { id: "profile", label: "Go to Profile" },
-  { id: "new-deck", label: "New deck" },
-  { id: "import-cards", label: "Import cards" },
-  { id: "toggle-theme", label: "Toggle theme" },
-  { id: "export-decks", label: "Export all decks" },
-];
-
-/** Fixed entries first, then "Study …" and "View …" for every deck in deck order. */
-export function buildPaletteEntries(decks: readonly PaletteDeck[]): PaletteEntry[] {
-  const entries: PaletteEntry[] = FIXED_ENTRIES.map((e) => ({ kind: "fixed", id: e.id, key: e.id, label: e.label }));
+/** Destinations first, then the commands, then each deck's entries in deck order. */
+export function buildPaletteItems(registry: Registry, { signedIn, decks }: { signedIn: boolean; decks: readonly PaletteDeck[] }): PaletteItem[] {
+  const offered = (entry: { needsUser: boolean }) => signedIn || !entry.needsUser;
+  const items: PaletteItem[] = [];
+  for (const destination of registry.destinations) {
+    const entry = destination.palette;
+    if (!entry || !offered(destination)) continue;
+    items.push({
+      key: destination.screen,
+      label: entry.label,
+      icon: { component: entry.icon, bare: entry.bare === true },
+      action: { kind: "go", screen: destination.screen },
+    });
+  }
+  for (const command of registry.commands.filter(offered)) {
+    items.push({ key: command.id, label: command.label, icon: { component: command.icon, bare: false }, action: { kind: "command", command } });
+  }
+  const deckCommands = registry.deckCommands.filter(offered);
   decks.forEach((deck, index) => {
-    entries.push({ kind: "study", key: `study-${index}-${deck.id}`, label: `Study ${deck.name}`, deckId: deck.id });
-    entries.push({ kind: "view", key: `view-${index}-${deck.id}`, label: `View ${deck.name}`, deckId: deck.id });
+    for (const command of deckCommands) {
+      items.push({
+        key: `${command.id}-${index}-${deck.id}`,
+        label: command.label(deck.name),
+        mark: command.mark,
+        action: { kind: "deck", command, deckId: deck.id },
+      });
+    }
   });
-  return entries;
+  return items;
 }
 
 /** Entries whose lower-cased label contains the trimmed, lower-cased query, in list order. */
@@ -55,9 +66,4 @@ export function filterPaletteEntries<T extends { label: string }>(entries: reado
 export function moveHighlight(index: number, delta: 1 | -1, count: number): number {
   if (count <= 0) return 0;
   return Math.min(count - 1, Math.max(0, index + delta));
-}
-
-/** The theme "Toggle theme" writes: light from dark or unset, dark otherwise. */
-export function toggledTheme(current: string | null | undefined): "light" | "dark" {
-  return current === "dark" || current == null ? "light" : "dark";
 }

@@ -1,38 +1,24 @@
-// The side rail's destinations and the rules for which screens show it.
-import type { ScreenId } from "../model/types";
+// The side rail's buttons, derived from the registry, and the rules for which
+// screens show the rail and which button is current.
+import type { Destination, RailButton } from "../kit/destinations";
+import { destinationOf, type Registry } from "./registry";
 
-export interface RailItem {
-  id: "home" | "decks" | "stats" | "create" | "import" | "settings";
-  label: string;
-  screen: ScreenId;
+export type RailDestination = Destination & { rail: RailButton };
+
+/** The destinations with a rail button, split into the main ones and those at the foot. */
+export function railDestinations(registry: Registry): { main: RailDestination[]; foot: RailDestination[] } {
+  const withButton = registry.destinations.filter((d): d is RailDestination => d.rail !== undefined);
+  return {
+    main: withButton.filter((d) => (d.rail.place ?? "main") === "main"),
+    foot: withButton.filter((d) => d.rail.place === "foot"),
+  };
 }
 
-export const RAIL_ITEMS: readonly RailItem[] = [
-  { id: "home", label: "Home", screen: "screen-home" },
-  { id: "decks", label: "Decks", screen: "screen-decks" },
-  { id: "stats", label: "Stats", screen: "screen-stats" },
-  { id: "create", label: "Create", screen: "screen-create" },
-  { id: "import", label: "Import", screen: "screen-import" },
-  { id: "settings", label: "Settings", screen: "screen-settings" },
-];
-
-const RAIL_SCREENS = new Set<string>([
-  "screen-home",
-  "screen-decks",
-  "screen-deck",
-  "screen-stats",
-  "screen-settings",
-  "screen-import",
-  "screen-profile",
-  "screen-create",
-]);
-
-export function screenHasRail(screen: string): boolean {
-  return RAIL_SCREENS.has(screen);
+export function screenHasRail(screen: string, registry?: Registry): boolean {
+  return destinationOf(screen, registry)?.withRail === true;
 }
 
-/** An item is current when the screen id without "screen-" is its id; Decks also on the deck screen. */
-export function isRailItemCurrent(itemId: RailItem["id"], screen: string): boolean {
-  const name = screen.startsWith("screen-") ? screen.slice("screen-".length) : screen;
-  return name === itemId || (itemId === "decks" && name === "deck");
+/** A button is current on its own screen and on the screens it names (Decks on the deck screen). */
+export function isRailButtonCurrent(destination: RailDestination, screen: string): boolean {
+  return destination.screen === screen || (destination.rail.currentOn ?? []).some((other) => other === screen);
 }

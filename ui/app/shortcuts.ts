@@ -1,48 +1,20 @@
-// The rows of the keyboard-shortcuts dialog.
+// The groups of the keyboard-shortcuts dialog: the global keys (the frame's
+// own and the destinations' navigation keys, in key order), then the keys each
+// screen declares for itself.
+import type { ShortcutGroup, ShortcutRow } from "../kit/destinations";
+import type { Registry } from "./registry";
 
-export interface ShortcutRow {
-  keys: string[];
-  action: string;
+const PALETTE: ShortcutRow = { keys: ["Ctrl+K"], action: "Command palette" };
+const FULLSCREEN: ShortcutRow = { keys: ["F11"], action: "Toggle fullscreen" };
+const CLOSE: ShortcutRow = { keys: ["Esc"], action: "Close modal" };
+
+export function shortcutGroups(registry: Registry): ShortcutGroup[] {
+  const navigation = registry.destinations
+    .flatMap((d) => (d.navigationKey ? [d.navigationKey] : []))
+    .sort((a, b) => (a.key < b.key ? -1 : a.key > b.key ? 1 : 0))
+    .map(({ key, action }): ShortcutRow => ({ keys: [`Ctrl+${key.toUpperCase()}`], action }));
+  return [
+    { title: "Global", rows: [PALETTE, ...navigation, FULLSCREEN, CLOSE] },
+    ...registry.destinations.flatMap((d) => d.shortcuts ?? []),
+  ];
 }
-
-export interface ShortcutGroup {
-  title: string;
-  rows: ShortcutRow[];
-}
-
-export const SHORTCUT_GROUPS: readonly ShortcutGroup[] = [
-  {
-    title: "Global",
-    rows: [
-      { keys: ["Ctrl+K"], action: "Command palette" },
-      { keys: ["Ctrl+,"], action: "Settings" },
-      { keys: ["Ctrl+D"], action: "All decks" },
-      { keys: ["Ctrl+H"], action: "Home" },
-      { keys: ["Ctrl+I"], action: "Import" },
-      { keys: ["F11"], action: "Toggle fullscreen" },
-      { keys: ["Esc"], action: "Close modal" },
-    ],
-  },
-  {
-    title: "Study session",
-    rows: [
-      { keys: ["Space", "Enter"], action: "Flip card" },
-      { keys: ["1"], action: "Again" },
-      { keys: ["2"], action: "Hard" },
-      { keys: ["3"], action: "Good" },
-      { keys: ["4"], action: "Easy" },
-      { keys: ["E"], action: "Edit card" },
-      { keys: ["F"], action: "Flag card" },
-      { keys: ["U"], action: "Undo rating" },
-      { keys: ["Esc"], action: "End session" },
-    ],
-  },
-  {
-    title: "Study session · by question type",
-    rows: [
-      { keys: ["A", "B", "C", "D"], action: "Select option (multiple choice)" },
-      { keys: ["A", "B"], action: "True / False (true-or-false cards)" },
-      { keys: ["←", "→"], action: "Rate Again / Easy (Speed round)" },
-    ],
-  },
-];

@@ -1,28 +1,27 @@
 // The one window-wide key handler of the root.
 import { useEffect } from "react";
-import { useAppStore } from "../store/store";
-import { decideGlobalKey, isTextField } from "./keys";
 import { toggleFullscreen } from "../platform/window-ops";
+import { useAppStore } from "../store/store";
+import { decideGlobalKey, isTextField, navigationBindings } from "./keys";
+import { destinationOf, REGISTRY } from "./registry";
+
+const bindings = navigationBindings(REGISTRY.destinations);
 
 export function useGlobalKeys(): void {
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
       const store = useAppStore.getState();
-      const { action, preventDefault } = decideGlobalKey(event, {
-        screen: store.screen,
-        inTextField: isTextField(document.activeElement),
-        paletteOpen: store.commandPaletteOpen,
-        shortcutsOpen: store.shortcutsModalOpen,
-        newDeckOpen: store.newDeckModalOpen,
-      });
+      const { action, preventDefault } = decideGlobalKey(
+        event,
+        {
+          inTextField: isTextField(document.activeElement),
+          screenHoldsKeys: destinationOf(store.screen)?.holdsKeys === true,
+          signedIn: store.currentUser !== null,
+        },
+        bindings,
+      );
       if (preventDefault) event.preventDefault();
       switch (action.kind) {
-        case "close-palette":
-          return store.setCommandPaletteOpen(false);
-        case "close-shortcuts":
-          return store.setShortcutsModalOpen(false);
-        case "close-new-deck":
-          return store.setNewDeckModalOpen(false);
         case "toggle-fullscreen":
           return void toggleFullscreen();
         case "open-palette":

@@ -1,7 +1,8 @@
 // The confirmation dialog shared by account and generation screens: a title,
 // a message, optional content, "Cancel" and a confirm button (danger by default).
 import { Trash2 } from "lucide-react";
-import { useEffect, type ReactNode } from "react";
+import type { ReactNode } from "react";
+import { Button } from "./Button";
 import { Dialog } from "./Dialog";
 import { Spinner } from "./Spinner";
 
@@ -22,17 +23,6 @@ export interface ConfirmDialogProps {
   children?: ReactNode;
 }
 
-/** Escape closes the dialog unless it is busy. */
-function useEscape(onCancel: () => void, busy: boolean): void {
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape" && !busy) onCancel();
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [busy, onCancel]);
-}
-
 export function ConfirmDialog({
   title,
   message,
@@ -46,26 +36,25 @@ export function ConfirmDialog({
   busyLabel,
   children,
 }: ConfirmDialogProps) {
-  useEscape(onCancel, busy);
   return (
-    <Dialog label={title} onClose={() => !busy && onCancel()} className="acc-confirm">
-      <h2 className="acc-dialog-title">{title}</h2>
-      <p className="acc-dialog-message">{message}</p>
+    <Dialog label={title} onClose={() => !busy && onCancel()} className="confirm-dialog">
+      <h2 className="confirm-title">{title}</h2>
+      <p className="confirm-message">{message}</p>
       {children}
-      <div className="acc-dialog-actions">
-        <button type="button" className="acc-btn acc-btn-ghost" onClick={onCancel} disabled={busy}>
+      <div className="confirm-actions">
+        <Button variant="quiet" size="lg" onClick={onCancel} disabled={busy}>
           Cancel
-        </button>
-        <button
-          type="button"
-          className={`acc-btn ${danger ? "acc-btn-danger" : "acc-btn-raised"}`}
+        </Button>
+        <Button
+          variant={danger ? "danger" : "raised"}
+          size="lg"
           onClick={onConfirm}
           disabled={busy || confirmDisabled}
           data-autofocus={children ? undefined : true}
         >
           {busy ? <Spinner size={15} /> : icon ? <Trash2 size={15} aria-hidden="true" /> : null}
           <span>{busy && busyLabel ? busyLabel : confirmLabel}</span>
-        </button>
+        </Button>
       </div>
     </Dialog>
   );
@@ -73,9 +62,8 @@ export function ConfirmDialog({
 
 /** The small waiting dialog shown while a confirmation's details are still loading. */
 export function LoadingDialog({ onCancel }: { onCancel(): void }) {
-  useEscape(onCancel, false);
   return (
-    <Dialog label="Loading" onClose={onCancel} className="acc-confirm acc-loading">
+    <Dialog label="Loading" onClose={onCancel} className="confirm-dialog loading-dialog">
       <Spinner /> <span>Loading...</span>
     </Dialog>
   );

@@ -1,9 +1,10 @@
-// A centred dialog over a dimmed backdrop. A click on the backdrop closes it;
-// Escape is handled by the root's key handler.
+// A centred dialog over a dimmed backdrop. A click on the backdrop closes it,
+// and so does Escape while it is the dialog on top (escape.ts).
 import { useEffect, useRef, type ReactNode } from "react";
-import { motion } from "motion/react";
-import { INSTANT, OVERLAY_FADE, OVERLAY_IN } from "./motion";
+import { motion, useIsPresent } from "motion/react";
 import { useReduceMotion } from "./appearance";
+import { closeOnEscape } from "./escape";
+import { INSTANT, OVERLAY_FADE, OVERLAY_IN } from "./motion";
 
 export interface DialogProps {
   label: string;
@@ -15,7 +16,17 @@ export interface DialogProps {
 
 export function Dialog({ label, onClose, className, placement = "center", children }: DialogProps) {
   const reduce = useReduceMotion();
+  const backdropRef = useRef<HTMLDivElement>(null);
   const panelRef = useRef<HTMLDivElement>(null);
+  const closeRef = useRef(onClose);
+  closeRef.current = onClose;
+  // A dialog on its way out no longer answers Escape, so that the next press reaches the one below.
+  const present = useIsPresent();
+
+  useEffect(() => {
+    if (!present) return;
+    return closeOnEscape({ element: () => backdropRef.current, close: () => closeRef.current() });
+  }, [present]);
 
   // Keep the focus inside while open and give it back where it was on close.
   useEffect(() => {
@@ -28,6 +39,7 @@ export function Dialog({ label, onClose, className, placement = "center", childr
 
   return (
     <motion.div
+      ref={backdropRef}
       className={`dialog-backdrop dialog-${placement}`}
       initial={{ opacity: 0 }}
       animate={{ opacity: 1 }}

@@ -11,17 +11,17 @@ type PasswordFieldProps = Omit<InputHTMLAttributes<HTMLInputElement>, "type" | "
 export function PasswordField({ value, onValueChange, className, ...rest }: PasswordFieldProps) {
   const [visible, setVisible] = useState(false);
   return (
-    <div className="acc-password">
+    <div className="password-field">
       <input
         {...rest}
-        className={["acc-input", className].filter(Boolean).join(" ")}
+        className={["field-input", className].filter(Boolean).join(" ")}
         type={visible ? "text" : "password"}
         value={value}
         onChange={(event) => onValueChange(event.target.value)}
       />
       <button
         type="button"
-        className="acc-eye"
+        className="password-eye"
         tabIndex={-1}
         aria-label={visible ? "Hide password" : "Show password"}
         title={visible ? "Hide password" : "Show password"}

@@ -1,6 +1,6 @@
 import { LoaderCircle } from "lucide-react";
 
-/** The small turning mark shown inside busy buttons. */
+/** The small turning mark shown inside busy buttons and dialogs. */
 export function Spinner({ size = 16 }: { size?: number }) {
-  return <LoaderCircle className="acc-spin" size={size} aria-hidden="true" />;
+  return <LoaderCircle className="spin-icon" size={size} aria-hidden="true" />;
 }

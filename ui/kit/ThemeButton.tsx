@@ -1,16 +1,17 @@
 // The theme button: a moon in the dark theme, a sun in the light one. A click
 // switches to the other theme with a circular reveal from the button (at once
-// under reduce motion); clicks during a reveal are ignored.
+// under reduce motion); clicks during a reveal are ignored. The owner writes the
+// setting in `onThemeChange`, called once the new theme is painted.
 import { useRef } from "react";
 import { flushSync } from "react-dom";
 import { AnimatePresence, motion } from "motion/react";
 import { Moon, Sun } from "lucide-react";
-import { useAppStore } from "../store/store";
+import type { Theme } from "../model/types";
 import { INSTANT } from "./motion";
 import { revealTheme } from "./theme";
 import { useReduceMotion, useTheme } from "./appearance";
 
-export function ThemeButton() {
+export function ThemeButton({ onThemeChange }: { onThemeChange(theme: Theme): void }) {
   const theme = useTheme();
   const reduce = useReduceMotion();
   const running = useRef(false);
@@ -18,9 +19,8 @@ export function ThemeButton() {
 
   const onClick = (event: React.MouseEvent<HTMLButtonElement>) => {
     if (running.current) return;
-    const { updateSettings } = useAppStore.getState();
     if (reduce) {
-      updateSettings({ theme: target });
+      onThemeChange(target);
       return;
     }
     running.current = true;
@@ -29,7 +29,7 @@ export function ThemeButton() {
       x: rect.left + rect.width / 2,
       y: rect.top + rect.height / 2,
       target,
-      commit: (next) => flushSync(() => updateSettings({ theme: next })),
+      commit: (next) => flushSync(() => onThemeChange(next)),
     }).finally(() => {
       running.current = false;
     });

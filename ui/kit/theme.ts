@@ -12,6 +12,11 @@ export function normalizeTheme(value: unknown): Theme {
   return value === "light" ? "light" : "dark";
 }
 
+/** The theme a switch without reveal writes: light from dark or unset, dark otherwise. */
+export function toggledTheme(current: string | null | undefined): Theme {
+  return current === "dark" || current == null ? "light" : "dark";
+}
+
 function appContainers(): HTMLElement[] {
   return Array.from(document.querySelectorAll<HTMLElement>(".kivora-app"));
 }

@@ -30,10 +30,7 @@ async function completeWithCode(code: string): Promise<void> {
     if (error || !session?.user) return browserSignInFailed();
     const user = session.user;
     rememberProviderName(user);
-    store().setUser(user);
-    store().setGoogleAuthPending(false);
-    store().showToast(isNewAccount(user) ? "Welcome to Kivora!" : "Welcome back!");
-    store().navigateTo("screen-home");
+    store().signedIn(user, isNewAccount(user) ? "Welcome to Kivora!" : "Welcome back!");
   } catch {
     browserSignInFailed();
   }
@@ -51,16 +48,14 @@ async function completeWithTokens(accessToken: string, refreshToken: string, rec
   try {
     const { session, error } = await withTimeLimit(adoptSession(accessToken, refreshToken), SESSION_TIME_LIMIT_MS);
     if (error || !session?.user) return refused();
-    store().setUser(session.user);
     if (recovery) {
+      store().setUser(session.user);
       store().setIsPasswordReset(true);
       store().navigateTo("screen-auth");
       return;
     }
     rememberProviderName(session.user);
-    store().setGoogleAuthPending(false);
-    store().showToast("Welcome back!");
-    store().navigateTo("screen-home");
+    store().signedIn(session.user, "Welcome back!");
   } catch {
     refused();
   }

@@ -1,16 +1,18 @@
 // The profile screen: name and picture, sign out, delete all data, delete account.
 import { Check, LogOut, Pencil, Plus, Trash2, X } from "lucide-react";
 import { useCallback, useEffect, useRef, useState, type ChangeEvent, type KeyboardEvent } from "react";
-import { useAppStore } from "../../../store/store";
-import { LOCAL_KEYS, readLocal, writeLocal } from "../../../platform/local-storage";
+import { Button, IconButton } from "../../../kit/Button";
 import { ConfirmDialog, LoadingDialog } from "../../../kit/ConfirmDialog";
+import { Field, TextInput } from "../../../kit/fields";
 import { PasswordField } from "../../../kit/PasswordField";
 import { Spinner } from "../../../kit/Spinner";
+import { LOCAL_KEYS, readLocal, writeLocal } from "../../../platform/local-storage";
+import { useAppStore } from "../../../store/store";
 import { deleteAccount } from "./account-deletion";
 import { displayNameOf, profileInitials } from "../initials";
 import { scaledPictureDataUrl } from "./picture-canvas";
 import { fetchUser, signOut, updateFirstName } from "../services";
-import "../account.css";
+import "./profile.css";
 
 const NAME_MAX_LENGTH = 24;
 
@@ -42,7 +44,7 @@ function useFreshUser(): boolean | null {
   return isGoogle;
 }
 
-function Avatar({ picture, initials, onPick }: { picture: string | null; initials: string; onPick(file: File): void }) {
+function ProfilePicture({ picture, initials, onPick }: { picture: string | null; initials: string; onPick(file: File): void }) {
   const input = useRef<HTMLInputElement>(null);
   const chosen = (event: ChangeEvent<HTMLInputElement>) => {
     const file = event.target.files?.[0];
@@ -50,11 +52,11 @@ function Avatar({ picture, initials, onPick }: { picture: string | null; initial
     if (file) onPick(file);
   };
   return (
-    <div className="acc-avatar-wrap">
-      <div className="acc-avatar" aria-hidden={picture ? undefined : "true"}>
+    <div className="profile-avatar-wrap">
+      <div className="profile-avatar" aria-hidden={picture ? undefined : "true"}>
         {picture ? <img src={picture} alt="Profile picture" /> : <span>{initials}</span>}
       </div>
-      <button type="button" className="acc-avatar-plus" aria-label="Change profile picture" title="Change profile picture" onClick={() => input.current?.click()}>
+      <button type="button" className="profile-avatar-plus" aria-label="Change profile picture" title="Change profile picture" onClick={() => input.current?.click()}>
         <Plus size={16} />
       </button>
       <input ref={input} type="file" accept="image/*" hidden onChange={chosen} data-testid="profile-picture-input" />
@@ -100,9 +102,8 @@ function NameEditor({ text, onText: setText, onDone }: NameEditorProps) {
   };
 
   return (
-    <div className="acc-name-edit">
-      <input
-        className="acc-input"
+    <div className="profile-name-edit">
+      <TextInput
         aria-label="Display name"
         placeholder="Name"
         maxLength={NAME_MAX_LENGTH}
@@ -112,14 +113,14 @@ function NameEditor({ text, onText: setText, onDone }: NameEditorProps) {
         disabled={saving}
         autoFocus
       />
-      <button type="button" className="acc-btn acc-btn-primary" onClick={() => void save()} disabled={saving || !text.trim()}>
+      <Button variant="primary" size="lg" onClick={() => void save()} disabled={saving || !text.trim()}>
         {saving ? <Spinner size={15} /> : <Check size={15} />}
         <span>{saving ? "Saving..." : "Save"}</span>
-      </button>
-      <button type="button" className="acc-btn acc-btn-ghost" onClick={() => onDone(null)} disabled={saving}>
+      </Button>
+      <Button variant="quiet" size="lg" onClick={() => onDone(null)} disabled={saving}>
         <X size={15} />
         <span>Cancel</span>
-      </button>
+      </Button>
     </div>
   );
 }
@@ -158,10 +159,9 @@ function DeleteAccountDialog({ isGoogle, onClose }: { isGoogle: boolean; onClose
       onConfirm={() => void confirm()}
       onCancel={() => !running && onClose()}
     >
-      <label className="acc-field">
-        <span className="acc-label">{isGoogle ? "Type DELETE to confirm" : "Enter your password to confirm"}</span>
+      <Field label={isGoogle ? "Type DELETE to confirm" : "Enter your password to confirm"}>
         {isGoogle ? (
-          <input className="acc-input" placeholder="DELETE" value={confirmation} onChange={(event) => setConfirmation(event.target.value)} onKeyDown={onKey} disabled={running} autoFocus />
+          <TextInput placeholder="DELETE" value={confirmation} onChange={(event) => setConfirmation(event.target.value)} onKeyDown={onKey} disabled={running} autoFocus />
         ) : (
           <PasswordField
             placeholder="Password"
@@ -173,7 +173,7 @@ function DeleteAccountDialog({ isGoogle, onClose }: { isGoogle: boolean; onClose
             autoComplete="current-password"
           />
         )}
-      </label>
+      </Field>
     </ConfirmDialog>
   );
 }
@@ -222,11 +222,11 @@ export function ProfileScreen() {
   };
 
   return (
-    <div className="acc-profile" data-testid="screen-profile">
-      <h1 className="acc-page-title">Profile</h1>
-      <section className="acc-panel acc-profile-top">
-        <Avatar picture={picture} initials={profileInitials(editing ? editText : name, email)} onPick={(file) => void pickPicture(file)} />
-        <div className="acc-identity">
+    <div className="profile" data-testid="screen-profile">
+      <h1 className="profile-title">Profile</h1>
+      <section className="profile-panel profile-top">
+        <ProfilePicture picture={picture} initials={profileInitials(editing ? editText : name, email)} onPick={(file) => void pickPicture(file)} />
+        <div className="profile-identity">
           {editing ? (
             <NameEditor
               text={editText}
@@ -237,57 +237,56 @@ export function ProfileScreen() {
               }}
             />
           ) : (
-            <div className="acc-name-row">
-              <span className={name ? "acc-name" : "acc-name acc-name-empty"}>{name || "Add your name"}</span>
-              <button
-                type="button"
-                className="acc-icon-btn"
-                aria-label="Edit name"
-                title="Edit name"
+            <div className="profile-name-row">
+              <span className={name ? "profile-name" : "profile-name profile-name-empty"}>{name || "Add your name"}</span>
+              <IconButton
+                label="Edit name"
+                titled
+                size="sm"
                 onClick={() => {
                   setEditText(name);
                   setEditing(true);
                 }}
               >
                 <Pencil size={15} />
-              </button>
+              </IconButton>
             </div>
           )}
-          <span className="acc-profile-email">{email}</span>
+          <span className="profile-email">{email}</span>
         </div>
       </section>
 
-      <h2 className="acc-section-title">Account</h2>
-      <section className="acc-panel acc-rows">
-        <div className="acc-row-item">
+      <h2 className="profile-section-title">Account</h2>
+      <section className="profile-panel profile-rows">
+        <div className="profile-row">
           <div>
-            <div className="acc-row-title">Sign out</div>
-            <div className="acc-row-hint">{email}</div>
+            <div className="profile-row-title">Sign out</div>
+            <div className="profile-row-hint">{email}</div>
           </div>
-          <button type="button" className="acc-btn acc-btn-outline" onClick={() => setDialog("sign-out")}>
+          <Button variant="outline" size="lg" onClick={() => setDialog("sign-out")}>
             <LogOut size={15} />
             <span>Sign out</span>
-          </button>
+          </Button>
         </div>
-        <div className="acc-row-item">
+        <div className="profile-row">
           <div>
-            <div className="acc-row-title">Delete all data</div>
-            <div className="acc-row-hint">Permanently remove all decks, cards, and study history.</div>
+            <div className="profile-row-title">Delete all data</div>
+            <div className="profile-row-hint">Permanently remove all decks, cards, and study history.</div>
           </div>
-          <button type="button" className="acc-btn acc-btn-danger-soft" onClick={() => setDialog("delete-data")}>
+          <Button variant="danger-soft" size="lg" onClick={() => setDialog("delete-data")}>
             <Trash2 size={15} />
             <span>Delete</span>
-          </button>
+          </Button>
         </div>
-        <div className="acc-row-item">
+        <div className="profile-row">
           <div>
-            <div className="acc-row-title">Delete account</div>
-            <div className="acc-row-hint">Permanently delete your account and all associated data.</div>
+            <div className="profile-row-title">Delete account</div>
+            <div className="profile-row-hint">Permanently delete your account and all associated data.</div>
           </div>
-          <button type="button" className="acc-btn acc-btn-danger-soft" onClick={() => setDialog("delete-account")}>
+          <Button variant="danger-soft" size="lg" onClick={() => setDialog("delete-account")}>
             <Trash2 size={15} />
             <span>Delete account</span>
-          </button>
+          </Button>
         </div>
       </section>
 

@@ -36,14 +36,14 @@ export function CodeBoxes({ boxes, onChange, disabled }: CodeBoxesProps) {
   };
 
   return (
-    <div className="acc-code" role="group" aria-label="Verification code">
+    <div className="code-boxes" role="group" aria-label="Verification code">
       {boxes.map((digit, index) => (
         <input
           key={index}
           ref={(element) => {
             refs.current[index] = element;
           }}
-          className="acc-code-box"
+          className="code-box"
           inputMode="numeric"
           autoComplete={index === 0 ? "one-time-code" : "off"}
           aria-label={`Digit ${index + 1}`}

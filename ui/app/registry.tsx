@@ -1,0 +1,196 @@
+// The registry of destinations and commands. Every screen is declared here once,
+// with its rail button, palette entry and navigation key, and so is every
+// palette command; the side rail, the palette, the global keys and the
+// shortcuts dialog are derived from it. A built feature's declarations come
+// from its index.ts; the screens of features not built yet stand here as
+// placeholders until their feature lands.
+import {
+  ChartColumn,
+  CircleCheck,
+  Download,
+  Eye,
+  FileUp,
+  GraduationCap,
+  House,
+  Layers,
+  Play,
+  Plus,
+  Settings,
+  Sparkles,
+  SquareStack,
+  SunMoon,
+  Upload,
+} from "lucide-react";
+import { profileDestination, signInDestination } from "../features/account";
+import type { Command, DeckCommand, Destination } from "../kit/destinations";
+import { toggledTheme } from "../kit/theme";
+import type { ScreenId } from "../model/types";
+import { useAppStore } from "../store/store";
+import { AiLogo } from "./AiLogo";
+import { BackToDecks } from "./BackToDecks";
+import { placeholderScreen } from "./ScreenPlaceholder";
+
+export interface Registry {
+  /** In the order the rail and the palette list them. */
+  destinations: readonly Destination[];
+  /** The palette's commands, after the destinations. */
+  commands: readonly Command[];
+  /** The palette's entries for every deck, after the commands. */
+  deckCommands: readonly DeckCommand[];
+}
+
+const store = () => useAppStore.getState();
+
+const home: Destination = {
+  screen: "screen-home",
+  component: placeholderScreen({ title: "Home", subtitle: "Your day at a glance.", icon: House }),
+  needsUser: true,
+  withRail: true,
+  rail: { label: "Home", icon: House },
+  palette: { label: "Go to Home", icon: House },
+  navigationKey: { key: "h", action: "Home" },
+};
+
+const decks: Destination = {
+  screen: "screen-decks",
+  component: placeholderScreen({ title: "Decks", subtitle: "All your decks in one place.", icon: Layers }),
+  needsUser: true,
+  withRail: true,
+  rail: { label: "Decks", icon: Layers, currentOn: ["screen-deck"] },
+  palette: { label: "Go to Decks", icon: Layers },
+  navigationKey: { key: "d", action: "All decks" },
+};
+
+const deck: Destination = {
+  screen: "screen-deck",
+  component: placeholderScreen({ title: "Deck", subtitle: "Cards and progress of this deck.", icon: SquareStack }),
+  needsUser: true,
+  withRail: true,
+  slidesIn: true,
+  above: BackToDecks,
+};
+
+const stats: Destination = {
+  screen: "screen-stats",
+  component: placeholderScreen({ title: "Stats", subtitle: "How your studying is going.", icon: ChartColumn }),
+  needsUser: true,
+  withRail: true,
+  rail: { label: "Stats", icon: ChartColumn },
+  palette: { label: "Go to Stats", icon: ChartColumn },
+};
+
+const create: Destination = {
+  screen: "screen-create",
+  component: placeholderScreen({ title: "Create", subtitle: "Generate cards from your notes.", icon: Sparkles }),
+  needsUser: true,
+  withRail: true,
+  rail: { label: "Create", icon: AiLogo },
+};
+
+const importCards: Destination = {
+  screen: "screen-import",
+  component: placeholderScreen({ title: "Import", subtitle: "Bring cards in from files.", icon: Upload }),
+  needsUser: true,
+  withRail: true,
+  rail: { label: "Import", icon: Upload },
+  palette: { label: "Go to Import", icon: Upload },
+  navigationKey: { key: "i", action: "Import" },
+};
+
+const settings: Destination = {
+  screen: "screen-settings",
+  component: placeholderScreen({ title: "Settings", subtitle: "Make Kivora yours.", icon: Settings }),
+  needsUser: true,
+  withRail: true,
+  rail: { label: "Settings", icon: Settings },
+  palette: { label: "Go to Settings", icon: Settings },
+  navigationKey: { key: ",", action: "Settings" },
+};
+
+const study: Destination = {
+  screen: "screen-study",
+  component: placeholderScreen({ title: "Study", subtitle: "One card at a time.", icon: GraduationCap }),
+  needsUser: true,
+  withRail: false,
+  scrolls: false,
+  holdsKeys: true,
+  shortcuts: [
+    {
+      title: "Study session",
+      rows: [
+        { keys: ["Space", "Enter"], action: "Flip card" },
+        { keys: ["1"], action: "Again" },
+        { keys: ["2"], action: "Hard" },
+        { keys: ["3"], action: "Good" },
+        { keys: ["4"], action: "Easy" },
+        { keys: ["E"], action: "Edit card" },
+        { keys: ["F"], action: "Flag card" },
+        { keys: ["U"], action: "Undo rating" },
+        { keys: ["Esc"], action: "End session" },
+      ],
+    },
+    {
+      title: "Study session · by question type",
+      rows: [
+        { keys: ["A", "B", "C", "D"], action: "Select option (multiple choice)" },
+        { keys: ["A", "B"], action: "True / False (true-or-false cards)" },
+        { keys: ["←", "→"], action: "Rate Again / Easy (Speed round)" },
+      ],
+    },
+  ],
+};
+
+const complete: Destination = {
+  screen: "screen-complete",
+  component: placeholderScreen({ title: "Results", subtitle: "How the session went.", icon: CircleCheck }),
+  needsUser: true,
+  withRail: false,
+};
+
+const commands: Command[] = [
+  { id: "new-deck", label: "New deck", icon: Plus, needsUser: true, run: () => store().setNewDeckModalOpen(true) },
+  { id: "import-cards", label: "Import cards", icon: FileUp, needsUser: true, run: () => store().navigateTo("screen-import") },
+  {
+    id: "toggle-theme",
+    label: "Toggle theme",
+    icon: SunMoon,
+    needsUser: false,
+    run: () => store().updateSettings({ theme: toggledTheme(store().appData?.settings.theme) }),
+  },
+  {
+    id: "export-decks",
+    label: "Export all decks",
+    icon: Download,
+    needsUser: true,
+    // One deck file per deck once exporting lands.
+    run: () => {
+      if ((store().appData?.decks ?? []).length === 0) store().showToast("No decks to export");
+    },
+  },
+];
+
+const deckCommands: DeckCommand[] = [
+  // Starts a session on the deck once studying lands.
+  { id: "study", label: (name) => `Study ${name}`, mark: Play, needsUser: true, run: () => undefined },
+  {
+    id: "view",
+    label: (name) => `View ${name}`,
+    mark: Eye,
+    needsUser: true,
+    run: (deckId) => {
+      store().setCurrentDeckId(deckId);
+      store().navigateTo("screen-deck");
+    },
+  },
+];
+
+export const REGISTRY: Registry = {
+  destinations: [signInDestination, home, decks, deck, stats, create, importCards, settings, profileDestination, study, complete],
+  commands,
+  deckCommands,
+};
+
+/** The destination showing `screen`, if any. */
+export function destinationOf(screen: ScreenId | string, registry: Registry = REGISTRY): Destination | undefined {
+  return registry.destinations.find((destination) => destination.screen === screen);
+}
