@@ -1,6 +1,5 @@
 // Deleting the account: re-check the password, ask the backend, then clear
 // everything of the account that lives on this machine.
-import { invoke } from "../../../platform/native";
 import { LOCAL_KEYS, removeLocal } from "../../../platform/local-storage";
 import { useAppStore } from "../../../store/store";
 import { deleteAccountOnServer } from "../backend";
@@ -12,8 +11,10 @@ async function clearLocalAccount(): Promise<void> {
   } catch (error) {
     console.warn("[profile] sign out after deletion failed:", error);
   }
+  // Forgets the document in memory and any save not yet sent, so nothing of the
+  // deleted account is written back after the file is gone.
   try {
-    await invoke("delete_data");
+    await useAppStore.getState().deleteDataFile();
   } catch (error) {
     console.warn("[profile] delete_data failed:", error);
   }
@@ -24,10 +25,6 @@ async function clearLocalAccount(): Promise<void> {
   store.setUser(null);
   store.setStudySession(null);
   store.setProfilePic(null);
-  // The data file is gone; without this the next save would write the deleted
-  // decks back into a new file. The fresh document is not saved: it reaches
-  // the disk with the next change, like any first start.
-  store.discardDocument();
   store.navigateTo("screen-auth");
   store.showToast("Account deleted");
 }
