@@ -18,13 +18,6 @@ using namespace kivora;
 
 namespace {
 
-std::string fileText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string document(size_t bytes, char fill) {
     std::string text = "{\"decks\":[],\"pad\":\"";
     text.append(bytes > text.size() + 2 ? bytes - text.size() - 2 : 0, fill);
