@@ -5,7 +5,6 @@ import { AnimatePresence } from "motion/react";
 import { useAppStore } from "../store/store";
 import { CommandPalette } from "./CommandPalette";
 import { ErrorGuard } from "./ErrorGuard";
-import { NewDeckPlaceholder } from "./NewDeckPlaceholder";
 import { screenHasRail } from "./rail";
 import { startRoot } from "./root-startup";
 import { ScreenHost } from "./ScreenHost";
@@ -17,9 +16,7 @@ import { applyTheme } from "../kit/theme";
 import { Toasts } from "./Toasts";
 import { useGlobalKeys } from "./use-global-keys";
 import { useReduceMotion, useTheme } from "../kit/appearance";
-
-/** The create-deck dialog shown while `newDeckModalOpen` is set. */
-const NewDeckDialog = NewDeckPlaceholder;
+import { CreateDeckDialog } from "../features/decks";
 
 /** Applies the theme setting once loaded and on every change, before the browser paints the change. */
 function useThemeSetting(): void {
@@ -61,7 +58,7 @@ export function App() {
           </main>
         </div>
       )}
-      <AnimatePresence>{newDeckOpen && <NewDeckDialog key="new-deck" />}</AnimatePresence>
+      <AnimatePresence>{newDeckOpen && <CreateDeckDialog key="new-deck" />}</AnimatePresence>
       <AnimatePresence>{shortcutsOpen && <ShortcutsDialog key="shortcuts" />}</AnimatePresence>
       <AnimatePresence>{paletteOpen && <CommandPalette key="palette" />}</AnimatePresence>
       <Toasts />

@@ -6,7 +6,6 @@ import {
   CircleCheck,
   GraduationCap,
   House,
-  Layers,
   Settings,
   Sparkles,
   SquareStack,
@@ -16,6 +15,7 @@ import type { ScreenId } from "../model/types";
 import { placeholderScreen } from "./ScreenPlaceholder";
 import { AuthScreen } from "../features/account/sign-in/AuthScreen";
 import { ProfileScreen } from "../features/account/profile/ProfileScreen";
+import { DecksScreen } from "../features/decks";
 
 export interface ScreenEntry {
   component: ComponentType;
@@ -34,7 +34,7 @@ const screen = (component: ComponentType, options: Partial<Omit<ScreenEntry, "co
 export const SCREENS: Partial<Record<ScreenId, ScreenEntry>> = {
   "screen-auth": screen(AuthScreen, { guarded: false }),
   "screen-home": screen(placeholderScreen({ title: "Home", subtitle: "Your day at a glance.", icon: House })),
-  "screen-decks": screen(placeholderScreen({ title: "Decks", subtitle: "All your decks in one place.", icon: Layers })),
+  "screen-decks": screen(DecksScreen),
   "screen-deck": screen(placeholderScreen({ title: "Deck", subtitle: "Cards and progress of this deck.", icon: SquareStack })),
   "screen-stats": screen(placeholderScreen({ title: "Stats", subtitle: "How your studying is going.", icon: ChartColumn })),
   "screen-study": screen(placeholderScreen({ title: "Study", subtitle: "One card at a time.", icon: GraduationCap }), {
