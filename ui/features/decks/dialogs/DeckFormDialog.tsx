@@ -84,96 +84,99 @@ export function DeckFormDialog({ mode, initial, onSubmit, onClose, canSubmit, on
         </header>
 
         <div className="deck-form-body">
-          <div className="deck-field">
-            <div className="deck-field-top">
-              <label className="deck-field-label" htmlFor={`${id}-name`}>
-                Deck name
-              </label>
-              <span className="deck-counter" data-full={atLimit} aria-live="polite">
-                {deckNameCounter(values.name)}
-              </span>
+          <div className="deck-form-column">
+            <div className="deck-field">
+              <div className="deck-field-top">
+                <label className="deck-field-label" htmlFor={`${id}-name`}>
+                  Deck name
+                </label>
+                <span className="deck-counter" data-full={atLimit} aria-live="polite">
+                  {deckNameCounter(values.name)}
+                </span>
+              </div>
+              <input
+                id={`${id}-name`}
+                className="deck-input"
+                placeholder="e.g. Renal Physiology"
+                value={values.name}
+                onChange={(event) => set("name", cutDeckName(event.target.value))}
+                onKeyDown={submitOnEnter}
+                autoComplete="off"
+                autoFocus
+              />
             </div>
-            <input
-              id={`${id}-name`}
-              className="deck-input"
-              placeholder="e.g. Renal Physiology"
-              value={values.name}
-              onChange={(event) => set("name", cutDeckName(event.target.value))}
-              onKeyDown={submitOnEnter}
-              autoComplete="off"
-              autoFocus
-            />
-          </div>
 
-          <div className="deck-field">
-            <div className="deck-field-top">
-              <label className="deck-field-label" htmlFor={`${id}-subject`}>
-                Subject
-              </label>
-              <span className="deck-field-hint" id={`${id}-subject-hint`}>
-                Used to group and filter decks.
-              </span>
+            <div className="deck-field">
+              <div className="deck-field-top">
+                <label className="deck-field-label" htmlFor={`${id}-subject`}>
+                  Subject
+                </label>
+                <span className="deck-field-hint" id={`${id}-subject-hint`}>
+                  Used to group and filter decks.
+                </span>
+              </div>
+              <input
+                id={`${id}-subject`}
+                className="deck-input"
+                placeholder="e.g. Physiology"
+                value={values.subject}
+                aria-describedby={`${id}-subject-hint`}
+                onChange={(event) => set("subject", event.target.value)}
+                onKeyDown={submitOnEnter}
+                autoComplete="off"
+              />
             </div>
-            <input
-              id={`${id}-subject`}
-              className="deck-input"
-              placeholder="e.g. Physiology"
-              value={values.subject}
-              aria-describedby={`${id}-subject-hint`}
-              onChange={(event) => set("subject", event.target.value)}
-              onKeyDown={submitOnEnter}
-              autoComplete="off"
-            />
-          </div>
 
-          <div className="deck-field">
-            <span className="deck-field-label">Icon</span>
-            <ChoiceGrid
-              label="Icon"
-              choices={DECK_ICONS}
-              value={values.emoji}
-              onChange={(emoji) => set("emoji", emoji)}
-              columns={8}
-              className="deck-icon-grid"
-              nameOf={(name) => name}
-            >
-              {(name) => <DeckIconGlyph name={name} size={18} />}
-            </ChoiceGrid>
-          </div>
-
-          <div className="deck-field">
-            <span className="deck-field-label">Colour</span>
-            <ChoiceGrid
-              label="Colour"
-              choices={ICON_COLOURS}
-              value={values.iconColor}
-              onChange={(colour) => set("iconColor", colour)}
-              columns={10}
-              className="deck-colour-row"
-              nameOf={(colour) => colour}
-            >
-              {(colour) => <span className="deck-swatch" style={{ background: colour }} />}
-            </ChoiceGrid>
-          </div>
-
-          <div className="deck-field">
-            <div className="deck-field-top">
-              <label className="deck-field-label" htmlFor={`${id}-description`}>
-                Description
-              </label>
-              <span className="deck-field-hint" id={`${id}-description-hint`}>
-                Optional - shown on the deck page.
-              </span>
+            <div className="deck-field">
+              <div className="deck-field-top">
+                <label className="deck-field-label" htmlFor={`${id}-description`}>
+                  Description
+                </label>
+                <span className="deck-field-hint" id={`${id}-description-hint`}>
+                  Optional - shown on the deck page.
+                </span>
+              </div>
+              <textarea
+                id={`${id}-description`}
+                className="deck-input deck-textarea"
+                placeholder="What does this deck cover?"
+                rows={3}
+                value={values.description}
+                aria-describedby={`${id}-description-hint`}
+                onChange={(event) => set("description", event.target.value)}
+              />
             </div>
-            <textarea
-              id={`${id}-description`}
-              className="deck-input deck-textarea"
-              placeholder="What does this deck cover?"
-              rows={3}
-              value={values.description}
-              aria-describedby={`${id}-description-hint`}
-              onChange={(event) => set("description", event.target.value)}
-            />
+          </div>
+          <div className="deck-form-column">
+            <div className="deck-field">
+              <span className="deck-field-label">Icon</span>
+              <ChoiceGrid
+                label="Icon"
+                choices={DECK_ICONS}
+                value={values.emoji}
+                onChange={(emoji) => set("emoji", emoji)}
+                columns={8}
+                className="deck-icon-grid"
+                nameOf={(name) => name}
+              >
+                {(name) => <DeckIconGlyph name={name} size={18} />}
+              </ChoiceGrid>
+            </div>
+
+            <div className="deck-field">
+              <span className="deck-field-label">Colour</span>
+              <ChoiceGrid
+                label="Colour"
+                choices={ICON_COLOURS}
+                value={values.iconColor}
+                onChange={(colour) => set("iconColor", colour)}
+                columns={10}
+                className="deck-colour-row"
+                nameOf={(colour) => colour}
+              >
+                {(colour) => <span className="deck-swatch" style={{ background: colour }} />}
+              </ChoiceGrid>
+            </div>
           </div>
         </div>
 
