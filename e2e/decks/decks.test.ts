@@ -167,3 +167,114 @@ describe.each(appKinds())("decks main path in %s", (kind) => {
     expect(app.errors()).toEqual([]);
   });
 });
+
+describe("decks screen in chromium", () => {
+  let app: App | undefined;
+  afterEach(async () => {
+    await app?.close();
+    app = undefined;
+  });
+
+  /** From the sign-in screen to the decks screen through the command palette. */
+  async function openDecks(data: unknown): Promise<App> {
+    const opened = await openApp("chromium", { data });
+    await opened.waitForScreen("screen-auth");
+    await opened.press("Control+k");
+    await opened.type("go to decks");
+    await opened.press("Enter");
+    await opened.waitForScreen("screen-decks");
+    return opened;
+  }
+
+  const visibleNames = (opened: App) =>
+    opened.evaluate<string[]>(`return [...document.querySelectorAll('[aria-label="Decks"] .deck-name')].map((el) => el.textContent);`);
+  const dialogOpen = (opened: App) => opened.evaluate<boolean>(`return document.querySelector('[role="dialog"]') !== null;`);
+
+  it("dialogs follow their keyboard rules, and an older deck's emoji survives an edit", async () => {
+    const legacy = { ...SPANISH, id: "00000000-0000-4000-8000-000000000002", name: "Anatomy", emoji: "🫀", subject: undefined, cards: [] };
+    delete (legacy as Record<string, unknown>).subject;
+    app = await openDecks(seeded([legacy]));
+
+    // A blank name is never submitted; the name is cut at 50 characters; Enter in the subject submits.
+    await app.click({ role: "button", name: "New deck" });
+    await app.type("   ");
+    await app.press("Enter");
+    expect(await dialogOpen(app)).toBe(true);
+    await app.press("Control+a");
+    await app.type("x".repeat(60));
+    await app.waitForVisible({ css: ".deck-counter", text: "50 / 50" });
+    await app.press("Tab");
+    await app.type("Bio");
+    await app.press("Enter");
+    await app.waitForToast(`"${"x".repeat(47)}`);
+    const long = expect.objectContaining({ name: "x".repeat(50), subject: "Bio", emoji: "brain", iconColor: "#ffffff" });
+    await expectStoredDecks(app, [legacy, long]);
+
+    // Escape closes the edit dialog without saving.
+    await openDeckMenu(app, "Anatomy", "Edit deck");
+    await app.fill({ label: "Deck name" }, "Changed");
+    await app.press("Escape");
+    await expect.poll(() => dialogOpen(app!)).toBe(false);
+    await expectStoredDecks(app, [legacy, long]);
+
+    // Saving keeps the emoji when no icon was chosen; one chosen with the arrows (brain, right, down: star) replaces it.
+    await openDeckMenu(app, "Anatomy", "Edit deck");
+    await app.fill({ label: "Deck name" }, "Human Anatomy");
+    await app.click({ role: "button", name: "Save changes" });
+    await app.waitForToast("Deck updated");
+    await expectStoredDecks(app, [{ ...legacy, name: "Human Anatomy" }, long]);
+    await openDeckMenu(app, "Human Anatomy", "Edit deck");
+    await app.click({ role: "radio", name: "brain" });
+    await app.press("ArrowRight");
+    await app.press("ArrowDown");
+    await app.click({ label: "Deck name" });
+    await app.press("Enter");
+    await app.waitForToast("Deck updated");
+    await expectStoredDecks(app, [{ ...legacy, name: "Human Anatomy", emoji: "star" }, long]);
+
+    // The options menu from the keyboard: End reaches "Delete deck"; Escape backs out of the confirmation.
+    await app.click({ label: "Options for Human Anatomy" });
+    await app.press("End");
+    await app.press("Enter");
+    await app.waitForVisible({ role: "heading", name: "Delete deck?" });
+    await app.press("Escape");
+    await expect.poll(() => dialogOpen(app!)).toBe(false);
+    expect((await storedDocument(app)).decks).toHaveLength(2);
+    expect(app.errors()).toEqual([]);
+  });
+
+  it("filters, sorts and keeps the layout in the settings; the picker searches once there are more than five decks", async () => {
+    const names = ["Music", "biology", "Art", "Zoology", "Chemistry", "Physics", "Latin"];
+    const decks = names.map((name, index) => ({
+      ...SPANISH, id: `00000000-0000-4000-8000-00000000001${index}`, name, cards: index === 3 ? [card(`z${index}`)] : [],
+    }));
+    app = await openDecks(seeded(decks));
+    expect(await visibleNames(app)).toEqual(["Zoology", ...names.filter((name) => name !== "Zoology")]);
+    await app.click({ role: "radio", name: "A-Z" });
+    await expect.poll(() => visibleNames(app!)).toEqual(["Art", "biology", "Chemistry", "Latin", "Music", "Physics", "Zoology"]);
+
+    await app.click({ role: "radio", name: "Grid" });
+    await app.waitForVisible({ css: ".deck-tile", text: "Zoology" });
+    await expect.poll(async () => (await storedDocument(app!)).settings.decksView).toBe("grid");
+
+    await app.fill({ label: "Filter decks" }, "OLOG");
+    await expect.poll(() => visibleNames(app!)).toEqual(["biology", "Zoology"]);
+    await app.fill({ label: "Filter decks" }, "qq");
+    await app.waitForVisible({ role: "heading", name: 'No results for "qq"' });
+    await app.click({ role: "button", name: "Clear filter" });
+    await expect.poll(() => visibleNames(app!)).toHaveLength(7);
+
+    await openDeckMenu(app, "Latin", "Merge deck");
+    await app.waitForVisible({ role: "heading", name: "Merge with deck" });
+    await app.type("zz");
+    await app.waitForVisible({ css: ".deck-picker-empty", text: 'No decks match "zz"' });
+    await app.fill({ label: "Search decks" }, "ZOO");
+    await app.press("Enter");
+    await app.waitForVisible({ role: "heading", name: "Merge decks?" });
+    await app.waitForVisible({ css: ".merge-summary-result", text: "1 cards" });
+    await app.click({ role: "button", name: "Cancel" });
+    await expect.poll(() => dialogOpen(app!)).toBe(false);
+    expect((await storedDocument(app)).decks.map((deck) => deck.name)).toEqual(names);
+    expect(app.errors()).toEqual([]);
+  });
+});

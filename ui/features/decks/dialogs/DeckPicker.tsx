@@ -86,9 +86,9 @@ export function DeckPicker({ currentDeckId, title = "Move to deck", subtitle, on
         <p className="deck-picker-empty">{pickerEmptyText(others.length > 0, search)}</p>
       ) : (
         <ul ref={listRef} className="deck-picker-list" aria-label="Decks" onKeyDown={onListKey}>
-          {shown.map((deck) => (
+          {shown.map((deck, index) => (
             <li key={deck.id}>
-              <button type="button" className="deck-picker-option" onClick={() => onPick(deck)}>
+              <button type="button" className="deck-picker-option" onClick={() => onPick(deck)} autoFocus={!searchable && index === 0}>
                 <DeckIcon emoji={deck.emoji} iconColor={deck.iconColor} size={32} />
                 <span className="deck-picker-name">{deck.name}</span>
                 <span className="deck-picker-count">{countOf(deck.cards?.length ?? 0, "card")}</span>
