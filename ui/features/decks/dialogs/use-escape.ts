@@ -1,6 +1,7 @@
 // Escape closes a deck dialog. The root's own overlays (the command palette and
 // the shortcuts dialog) lie above every deck dialog, so while one of them is
-// open the key is theirs.
+// open the key is theirs. The root closes them on the same key press, so
+// whether one was open is read before any handler runs (capture phase).
 import { useEffect, useRef } from "react";
 import { useAppStore } from "../../../store/store";
 
@@ -9,13 +10,20 @@ export function useEscape(onEscape: () => void, enabled = true): void {
   handler.current = onEscape;
   useEffect(() => {
     if (!enabled) return;
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key !== "Escape" || event.defaultPrevented) return;
+    let rootOverlayOpen = false;
+    const beforeHandlers = (event: KeyboardEvent) => {
+      if (event.key !== "Escape") return;
       const { commandPaletteOpen, shortcutsModalOpen } = useAppStore.getState();
-      if (commandPaletteOpen || shortcutsModalOpen) return;
-      handler.current();
+      rootOverlayOpen = commandPaletteOpen || shortcutsModalOpen;
     };
-    window.addEventListener("keydown", onKeyDown);
-    return () => window.removeEventListener("keydown", onKeyDown);
+    const afterHandlers = (event: KeyboardEvent) => {
+      if (event.key === "Escape" && !event.defaultPrevented && !rootOverlayOpen) handler.current();
+    };
+    window.addEventListener("keydown", beforeHandlers, true);
+    window.addEventListener("keydown", afterHandlers);
+    return () => {
+      window.removeEventListener("keydown", beforeHandlers, true);
+      window.removeEventListener("keydown", afterHandlers);
+    };
   }, [enabled]);
 }

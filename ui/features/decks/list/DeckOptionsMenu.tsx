@@ -1,7 +1,7 @@
 // The "Deck options" menu of a row or tile: "Edit deck", "Duplicate deck",
 // "Merge deck" and "Delete deck". It opens under its button (above it when the
 // window has no room below), takes the focus, moves with the arrow keys, and
-// closes on Escape, Tab, a click outside, a scroll or a choice.
+// closes on Escape, Tab, a click outside or a choice.
 import { useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { createPortal } from "react-dom";
 import { AnimatePresence, motion } from "motion/react";
@@ -84,14 +84,24 @@ function OptionsMenu({ anchor, label, onChoose, onClose }: OptionsMenuProps) {
   const reduce = useReduceMotion();
   const [place, setPlace] = useState<{ top: number; right: number; above: boolean } | null>(null);
 
+  // Placed under the button, or above it when the window has no room below; it follows the button when the page scrolls.
   useLayoutEffect(() => {
-    const menu = menuRef.current;
-    if (!menu) return;
-    const rect = anchor.getBoundingClientRect();
-    const height = menu.offsetHeight;
-    const above = rect.bottom + GAP + height > window.innerHeight - MARGIN && rect.top - GAP - height >= MARGIN;
-    setPlace({ top: above ? rect.top - GAP - height : rect.bottom + GAP, right: Math.max(MARGIN, window.innerWidth - rect.right), above });
-    menu.querySelector<HTMLElement>('[role="menuitem"]')?.focus();
+    const place = () => {
+      const menu = menuRef.current;
+      if (!menu) return;
+      const rect = anchor.getBoundingClientRect();
+      const height = menu.offsetHeight;
+      const above = rect.bottom + GAP + height > window.innerHeight - MARGIN && rect.top - GAP - height >= MARGIN;
+      setPlace({ top: above ? rect.top - GAP - height : rect.bottom + GAP, right: Math.max(MARGIN, window.innerWidth - rect.right), above });
+    };
+    place();
+    menuRef.current?.querySelector<HTMLElement>('[role="menuitem"]')?.focus({ preventScroll: true });
+    window.addEventListener("scroll", place, true);
+    window.addEventListener("resize", place);
+    return () => {
+      window.removeEventListener("scroll", place, true);
+      window.removeEventListener("resize", place);
+    };
   }, [anchor]);
 
   useLayoutEffect(() => {
@@ -99,17 +109,8 @@ function OptionsMenu({ anchor, label, onChoose, onClose }: OptionsMenuProps) {
       const target = event.target as Node;
       if (!menuRef.current?.contains(target) && !anchor.contains(target)) onClose(false);
     };
-    const onScrollOrResize = (event: Event) => {
-      if (!menuRef.current?.contains(event.target as Node)) onClose(false);
-    };
     document.addEventListener("pointerdown", onPointerDown, true);
-    window.addEventListener("scroll", onScrollOrResize, true);
-    window.addEventListener("resize", onScrollOrResize);
-    return () => {
-      document.removeEventListener("pointerdown", onPointerDown, true);
-      window.removeEventListener("scroll", onScrollOrResize, true);
-      window.removeEventListener("resize", onScrollOrResize);
-    };
+    return () => document.removeEventListener("pointerdown", onPointerDown, true);
   }, [anchor, onClose]);
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
