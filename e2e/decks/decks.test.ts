@@ -11,6 +11,9 @@ const TODAY = (() => {
   return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, "0")}-${String(now.getDate()).padStart(2, "0")}`;
 })();
 
+/** Saves, animations and redraws may take a while in a busy window. */
+const SOON = { timeout: 10_000, interval: 100 };
+
 interface StoredDeck {
   id: string;
   name: string;
@@ -59,12 +62,22 @@ async function storedDocument(app: App): Promise<{ decks: StoredDeck[]; settings
 
 /** Waits until the data file holds exactly these decks (saves land shortly after each change). */
 async function expectStoredDecks(app: App, decks: unknown[]): Promise<StoredDeck[]> {
-  await expect.poll(async () => (await storedDocument(app)).decks, { timeout: 10_000, interval: 100 }).toEqual(decks);
+  await expect.poll(async () => (await storedDocument(app)).decks, SOON).toEqual(decks);
   return (await storedDocument(app)).decks;
+}
+
+/** Waits for the dialog with this heading to finish appearing (a driver will not type into a half-transparent field). */
+async function waitForDialog(app: App, heading: string): Promise<void> {
+  await app.waitForVisible({ role: "heading", name: heading });
+  const settled = `const dialog = [...document.querySelectorAll('[role="dialog"]')].find((d) => d.querySelector("h2")?.textContent === arguments[0]);
+    return dialog !== undefined && getComputedStyle(dialog).opacity === "1" && getComputedStyle(dialog.parentElement).opacity === "1";`;
+  await expect.poll(() => app.evaluate<boolean>(settled, heading), SOON).toBe(true);
 }
 
 async function openDeckMenu(app: App, deck: string, entry: string): Promise<void> {
   await app.click({ label: `Options for ${deck}` });
+  const settled = `const menu = document.querySelector('[role="menu"]'); return menu !== null && getComputedStyle(menu).opacity === "1";`;
+  await expect.poll(() => app.evaluate<boolean>(settled), SOON).toBe(true);
   await app.click({ role: "menuitem", name: entry });
 }
 
@@ -96,7 +109,7 @@ describe.each(appKinds())("decks main path in %s", (kind) => {
 
     // Create through the dialog: every field, a chosen icon and colour.
     await app.click({ role: "button", name: "New deck" });
-    await app.waitForVisible({ role: "heading", name: "Create a deck" });
+    await waitForDialog(app, "Create a deck");
     await app.fill({ label: "Deck name" }, "  Renal Physiology ");
     await app.fill({ label: "Subject" }, "Physiology");
     await app.click({ role: "radio", name: "heart" });
@@ -115,7 +128,7 @@ describe.each(appKinds())("decks main path in %s", (kind) => {
 
     // Edit: rename, and clear the subject, which removes the member.
     await openDeckMenu(app, "Spanish", "Edit deck");
-    await app.waitForVisible({ role: "heading", name: "Edit deck" });
+    await waitForDialog(app, "Edit deck");
     await app.fill({ label: "Deck name" }, "Spanish Verbs");
     await clearField(app, "Subject");
     await app.press("Enter");
@@ -146,9 +159,9 @@ describe.each(appKinds())("decks main path in %s", (kind) => {
 
     // Merge the original into Renal: the cards, streak, study time and history join Renal, which keeps its id.
     await openDeckMenu(app, "Renal Physiology", "Merge deck");
-    await app.waitForVisible({ role: "heading", name: "Merge with deck" });
+    await waitForDialog(app, "Merge with deck");
     await app.click({ css: ".deck-picker-option", text: "Spanish Verbs" });
-    await app.waitForVisible({ role: "heading", name: "Merge decks?" });
+    await waitForDialog(app, "Merge decks?");
     await app.waitForVisible({ css: ".merge-summary-result", text: "2 cards" });
     await app.click({ role: "button", name: "Merge decks" });
     await app.waitForToast('"Spanish Verbs" merged into "Renal Physiology"');
@@ -159,7 +172,7 @@ describe.each(appKinds())("decks main path in %s", (kind) => {
 
     // Delete after confirming.
     await openDeckMenu(app, "Spanish Verbs (copy)", "Delete deck");
-    await app.waitForVisible({ role: "heading", name: "Delete deck?" });
+    await waitForDialog(app, "Delete deck?");
     await app.click({ css: '[role="dialog"] button', text: "Delete" });
     await app.waitForToast('"Spanish Verbs (copy)" deleted');
     await expectStoredDecks(app, [merged]);
@@ -210,11 +223,16 @@ describe("decks screen in chromium", () => {
     const long = expect.objectContaining({ name: "x".repeat(50), subject: "Bio", emoji: "brain", iconColor: "#ffffff" });
     await expectStoredDecks(app, [legacy, long]);
 
-    // Escape closes the edit dialog without saving.
+    // Escape closes the palette above the edit dialog first, then the dialog, without saving.
     await openDeckMenu(app, "Anatomy", "Edit deck");
     await app.fill({ label: "Deck name" }, "Changed");
+    await app.press("Control+k");
+    await app.waitForVisible({ css: ".palette-entry" });
     await app.press("Escape");
-    await expect.poll(() => dialogOpen(app!)).toBe(false);
+    await expect.poll(() => app!.evaluate<number>(`return document.querySelectorAll(".palette-entry").length;`), SOON).toBe(0);
+    await waitForDialog(app, "Edit deck");
+    await app.press("Escape");
+    await expect.poll(() => dialogOpen(app!), SOON).toBe(false);
     await expectStoredDecks(app, [legacy, long]);
 
     // Saving keeps the emoji when no icon was chosen; one chosen with the arrows (brain, right, down: star) replaces it.
@@ -236,9 +254,9 @@ describe("decks screen in chromium", () => {
     await app.click({ label: "Options for Human Anatomy" });
     await app.press("End");
     await app.press("Enter");
-    await app.waitForVisible({ role: "heading", name: "Delete deck?" });
+    await waitForDialog(app, "Delete deck?");
     await app.press("Escape");
-    await expect.poll(() => dialogOpen(app!)).toBe(false);
+    await expect.poll(() => dialogOpen(app!), SOON).toBe(false);
     expect((await storedDocument(app)).decks).toHaveLength(2);
     expect(app.errors()).toEqual([]);
   });
@@ -251,29 +269,29 @@ describe("decks screen in chromium", () => {
     app = await openDecks(seeded(decks));
     expect(await visibleNames(app)).toEqual(["Zoology", ...names.filter((name) => name !== "Zoology")]);
     await app.click({ role: "radio", name: "A-Z" });
-    await expect.poll(() => visibleNames(app!)).toEqual(["Art", "biology", "Chemistry", "Latin", "Music", "Physics", "Zoology"]);
+    await expect.poll(() => visibleNames(app!), SOON).toEqual(["Art", "biology", "Chemistry", "Latin", "Music", "Physics", "Zoology"]);
 
     await app.click({ role: "radio", name: "Grid" });
     await app.waitForVisible({ css: ".deck-tile", text: "Zoology" });
-    await expect.poll(async () => (await storedDocument(app!)).settings.decksView).toBe("grid");
+    await expect.poll(async () => (await storedDocument(app!)).settings.decksView, SOON).toBe("grid");
 
     await app.fill({ label: "Filter decks" }, "OLOG");
-    await expect.poll(() => visibleNames(app!)).toEqual(["biology", "Zoology"]);
+    await expect.poll(() => visibleNames(app!), SOON).toEqual(["biology", "Zoology"]);
     await app.fill({ label: "Filter decks" }, "qq");
     await app.waitForVisible({ role: "heading", name: 'No results for "qq"' });
     await app.click({ role: "button", name: "Clear filter" });
-    await expect.poll(() => visibleNames(app!)).toHaveLength(7);
+    await expect.poll(() => visibleNames(app!), SOON).toHaveLength(7);
 
     await openDeckMenu(app, "Latin", "Merge deck");
-    await app.waitForVisible({ role: "heading", name: "Merge with deck" });
+    await waitForDialog(app, "Merge with deck");
     await app.type("zz");
     await app.waitForVisible({ css: ".deck-picker-empty", text: 'No decks match "zz"' });
     await app.fill({ label: "Search decks" }, "ZOO");
     await app.press("Enter");
-    await app.waitForVisible({ role: "heading", name: "Merge decks?" });
+    await waitForDialog(app, "Merge decks?");
     await app.waitForVisible({ css: ".merge-summary-result", text: "1 cards" });
     await app.click({ role: "button", name: "Cancel" });
-    await expect.poll(() => dialogOpen(app!)).toBe(false);
+    await expect.poll(() => dialogOpen(app!), SOON).toBe(false);
     expect((await storedDocument(app)).decks.map((deck) => deck.name)).toEqual(names);
     expect(app.errors()).toEqual([]);
   });
