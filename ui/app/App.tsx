@@ -7,7 +7,7 @@ import { applyTheme } from "../kit/theme";
 import { useAppStore } from "../store/store";
 import { CommandPalette } from "./CommandPalette";
 import { ErrorGuard } from "./ErrorGuard";
-import { NewDeckPlaceholder } from "./NewDeckPlaceholder";
+import { CreateDeckDialog } from "../features/decks";
 import { screenHasRail } from "./rail";
 import { startRoot } from "./root-startup";
 import { ScreenHost } from "./ScreenHost";
@@ -18,9 +18,6 @@ import { TEST_FAULTS_ENABLED, TestFaultGate } from "./test-faults";
 import { Toasts } from "./Toasts";
 import { useAppearance } from "./use-appearance";
 import { useGlobalKeys } from "./use-global-keys";
-
-/** The create-deck dialog shown while `newDeckModalOpen` is set. */
-const NewDeckDialog = NewDeckPlaceholder;
 
 /** Applies the theme setting once loaded and on every change, before the browser paints the change. */
 function useThemeSetting(): void {
@@ -62,7 +59,7 @@ export function App() {
             </main>
           </div>
         )}
-        <AnimatePresence>{newDeckOpen && <NewDeckDialog key="new-deck" />}</AnimatePresence>
+        <AnimatePresence>{newDeckOpen && <CreateDeckDialog key="new-deck" />}</AnimatePresence>
         <AnimatePresence>{shortcutsOpen && <ShortcutsDialog key="shortcuts" />}</AnimatePresence>
         <AnimatePresence>{paletteOpen && <CommandPalette key="palette" />}</AnimatePresence>
         <Toasts />

@@ -12,7 +12,6 @@ import {
   FileUp,
   GraduationCap,
   House,
-  Layers,
   Play,
   Plus,
   Settings,
@@ -22,6 +21,7 @@ import {
   Upload,
 } from "lucide-react";
 import { profileDestination, signInDestination } from "../features/account";
+import { decksDestination as decks } from "../features/decks";
 import type { Command, DeckCommand, Destination } from "../kit/destinations";
 import { toggledTheme } from "../kit/theme";
 import type { ScreenId } from "../model/types";
@@ -49,16 +49,6 @@ const home: Destination = {
   rail: { label: "Home", icon: House },
   palette: { label: "Go to Home", icon: House },
   navigationKey: { key: "h", action: "Home" },
-};
-
-const decks: Destination = {
-  screen: "screen-decks",
-  component: placeholderScreen({ title: "Decks", subtitle: "All your decks in one place.", icon: Layers }),
-  needsUser: true,
-  withRail: true,
-  rail: { label: "Decks", icon: Layers, currentOn: ["screen-deck"] },
-  palette: { label: "Go to Decks", icon: Layers },
-  navigationKey: { key: "d", action: "All decks" },
 };
 
 const deck: Destination = {

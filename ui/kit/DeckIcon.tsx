@@ -72,13 +72,25 @@ const DECK_ICONS: Record<string, LucideIcon> = {
   sparkles: Sparkles,
 };
 
+/** The line drawing of one of the deck icons, without its tile. */
+export function DeckIconGlyph({ name, size }: { name: string; size: number }) {
+  const Icon = DECK_ICONS[name] ?? Brain;
+  return <Icon size={size} strokeWidth={2} aria-hidden="true" />;
+}
+
 export function DeckIcon({ emoji, iconColor, size }: { emoji: string; iconColor?: string; size: number }) {
   const tint = iconTint(iconColor);
   const Icon = isIconName(emoji) ? (DECK_ICONS[emoji] ?? Brain) : null;
   return (
     <span
       className="deck-icon"
-      style={{ width: size, height: size, color: tint.foreground, background: tint.background }}
+      style={{
+        width: size,
+        height: size,
+        borderRadius: Math.max(9, Math.round(size * 0.28)),
+        color: tint.foreground,
+        background: tint.background,
+      }}
       aria-hidden="true"
     >
       {Icon ? <Icon size={Math.round(size * 0.55)} strokeWidth={2} /> : <span style={{ fontSize: Math.round(size * 0.55) }}>{emoji}</span>}

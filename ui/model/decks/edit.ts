@@ -1,6 +1,6 @@
 // Saving edits of cards and decks. Validated fields are laid over the stored
 // record; an optional member the edit cleared is removed, not kept at its old value.
-import { DEFAULT_ICON_COLOUR } from "../defaults";
+import { DECK_ICONS, DEFAULT_DECK_ICON, DEFAULT_ICON_COLOUR } from "../defaults";
 import { DECK_NAME_MAX, newCard } from "../factories";
 import type { Card, Deck } from "../types";
 import type { CardFields } from "../cards/validate";
@@ -44,7 +44,28 @@ export function deckFormValues(deck: Deck): DeckFormValues {
   };
 }
 
-const boundedName = (name: string): string => [...name.trim()].slice(0, DECK_NAME_MAX).join("");
+/**
+ * The deck screen's own dialog starts from the stored deck too, but shows an
+ * older deck's emoji as the default icon, since its icon grid offers only names.
+ */
+export function deckScreenFormValues(deck: Deck): DeckFormValues {
+  const values = deckFormValues(deck);
+  return (DECK_ICONS as readonly string[]).includes(values.emoji) ? values : { ...values, emoji: DEFAULT_DECK_ICON };
+}
+
+/** The name field's text cut to 50 characters (not UTF-16 units, so no emoji is split). */
+export const cutDeckName = (text: string): string => {
+  const characters = [...text];
+  return characters.length > DECK_NAME_MAX ? characters.slice(0, DECK_NAME_MAX).join("") : text;
+};
+
+/** The name field's counter: "12 / 50". */
+export const deckNameCounter = (text: string): string => `${[...text].length} / ${DECK_NAME_MAX}`;
+
+/** A submit is taken only with a name that is not blank. */
+export const deckFormSubmittable = (values: Pick<DeckFormValues, "name">): boolean => values.name.trim() !== "";
+
+const boundedName = (name: string): string => cutDeckName(name.trim());
 
 /**
  * A copy of the deck carrying the dialog's values: the trimmed name, icon and

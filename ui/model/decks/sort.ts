@@ -15,7 +15,8 @@ export const DECK_SORTS: readonly { id: DeckSort; label: string }[] = [
 ];
 
 /** The number of the deck's cards due today. */
-export const deckDueCount = (deck: Pick<Deck, "cards">, today: string = todayKey()): number => dueCards(deck, today).length;
+export const deckDueCount = (deck: Pick<Deck, "cards">, today: string = todayKey()): number =>
+  Array.isArray(deck.cards) ? dueCards(deck, today).length : 0;
 
 /** `lastStudied` as epoch milliseconds; absent or unreadable as 0. */
 export function lastStudiedMs(deck: Pick<Deck, "lastStudied">): number {
@@ -58,4 +59,21 @@ function sortKey(deck: Deck, sort: DeckSort, today: string): number {
 /** The decks screen's list: filtered by name, then sorted. */
 export function visibleDecks(decks: readonly Deck[], filter: string, sort: DeckSort, today: string = todayKey()): Deck[] {
   return sortDecks(filterDecks(decks, filter), sort, today);
+}
+
+export interface DecksTotals {
+  decks: number;
+  cards: number;
+  due: number;
+}
+
+/** The figures of the decks screen's count line, over every deck. */
+export function decksTotals(decks: readonly Deck[], today: string = todayKey()): DecksTotals {
+  let cards = 0;
+  let due = 0;
+  for (const deck of decks) {
+    cards += Array.isArray(deck.cards) ? deck.cards.length : 0;
+    due += deckDueCount(deck, today);
+  }
+  return { decks: decks.length, cards, due };
 }

@@ -13,6 +13,29 @@ export function decksSummaryParts(deckCount: number, cardCount: number, dueCount
   return parts;
 }
 
+/** A deck's due pill: "4 DUE", or "CAUGHT UP" when nothing is due. */
+export const duePillLabel = (due: number): string => (due > 0 ? `${due} DUE` : "CAUGHT UP");
+
+/** The deck's study button: "Study" while cards are due, "Review" otherwise. */
+export const studyButtonLabel = (due: number): string => (due > 0 ? "Study" : "Review");
+
+/** The title of a deck's flame: "3 day deck streak". */
+export const streakTitle = (streak: number): string => `${streak} day deck streak`;
+
+/** `deckAccuracy` as the decks screen shows it: "82%" in the list, "82% accuracy" on a tile, nothing when null. */
+export function deckAccuracyLabel(accuracy: number | null, view: "list" | "grid"): string {
+  if (accuracy === null) return "";
+  return view === "grid" ? `${accuracy}% accuracy` : `${accuracy}%`;
+}
+
+/** The decks screen when the filter hides every deck. */
+export const noDecksMatchTitle = (filter: string): string => `No results for ${quoted(filter)}`;
+
+/** The deck picker's empty list: no other deck at all, or none matching the search. */
+export function pickerEmptyText(othersExist: boolean, search: string): string {
+  return othersExist ? `No decks match ${quoted(search)}` : "No other decks available. Create a new deck first.";
+}
+
 /** "Showing 3 of 40 cards" while the search or a filter is active. */
 export const showingLine = (visible: number, total: number): string => `Showing ${visible} of ${total} cards`;
 

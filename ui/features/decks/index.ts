@@ -1,0 +1,24 @@
+// Decks: the decks screen, the deck dialogs and the deck picker, and the
+// operations they run on the document.
+import { Layers } from "lucide-react";
+import type { Destination } from "../../kit/destinations";
+import { DecksScreen } from "./list/DecksScreen";
+
+export const decksDestination: Destination = {
+  screen: "screen-decks",
+  component: DecksScreen,
+  needsUser: true,
+  withRail: true,
+  rail: { label: "Decks", icon: Layers, currentOn: ["screen-deck"] },
+  palette: { label: "Go to Decks", icon: Layers },
+  navigationKey: { key: "d", action: "All decks" },
+};
+
+export { DecksScreen };
+export { CreateDeckDialog } from "./dialogs/CreateDeckDialog";
+export { EditDeckDialog, type EditDeckDialogProps } from "./dialogs/EditDeckDialog";
+export { DeleteDeckDialog } from "./dialogs/DeleteDeckDialog";
+export { DeckPicker, type DeckPickerProps } from "./dialogs/DeckPicker";
+export { MergeDeckFlow, type MergeDeckFlowProps } from "./dialogs/MergeDeckFlow";
+export { OverlayPortal } from "./dialogs/OverlayPortal";
+export { createDeck, deleteDeck, duplicateDeck, mergeDecks, mergeRefused, openDeck, updateDeck } from "./dialogs/deck-operations";
