@@ -188,10 +188,11 @@ describe("decks screen in chromium", () => {
     app = undefined;
   });
 
-  /** From the sign-in screen to the decks screen through the command palette. */
+  /** Signs a new account up, then goes to the decks screen through the command palette. */
   async function openDecks(data: unknown): Promise<App> {
     const opened = await openApp("chromium", { data });
     await opened.waitForScreen("screen-auth");
+    await signUp(opened, { name: "Ada", email: "ada@example.test", password: "decks-extras-8" });
     await opened.press("Control+k");
     await opened.type("go to decks");
     await opened.press("Enter");

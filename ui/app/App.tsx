@@ -3,6 +3,7 @@
 import { useEffect, useLayoutEffect } from "react";
 import { AnimatePresence } from "motion/react";
 import { AppearanceProvider } from "../kit/appearance";
+import { SCREEN_OVERLAY_LAYER } from "../kit/OverlayPortal";
 import { applyTheme } from "../kit/theme";
 import { useAppStore } from "../store/store";
 import { CommandPalette } from "./CommandPalette";
@@ -59,6 +60,7 @@ export function App() {
             </main>
           </div>
         )}
+        <div id={SCREEN_OVERLAY_LAYER} />
         <AnimatePresence>{newDeckOpen && <CreateDeckDialog key="new-deck" />}</AnimatePresence>
         <AnimatePresence>{shortcutsOpen && <ShortcutsDialog key="shortcuts" />}</AnimatePresence>
         <AnimatePresence>{paletteOpen && <CommandPalette key="palette" />}</AnimatePresence>

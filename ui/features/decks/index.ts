@@ -20,5 +20,4 @@ export { EditDeckDialog, type EditDeckDialogProps } from "./dialogs/EditDeckDial
 export { DeleteDeckDialog } from "./dialogs/DeleteDeckDialog";
 export { DeckPicker, type DeckPickerProps } from "./dialogs/DeckPicker";
 export { MergeDeckFlow, type MergeDeckFlowProps } from "./dialogs/MergeDeckFlow";
-export { OverlayPortal } from "./dialogs/OverlayPortal";
 export { createDeck, deleteDeck, duplicateDeck, mergeDecks, mergeRefused, openDeck, updateDeck } from "./dialogs/deck-operations";

@@ -13,7 +13,7 @@ import { DeleteDeckDialog } from "../dialogs/DeleteDeckDialog";
 import { EditDeckDialog } from "../dialogs/EditDeckDialog";
 import { ExportAllPlaceholder } from "../dialogs/ExportAllPlaceholder";
 import { MergeDeckFlow } from "../dialogs/MergeDeckFlow";
-import { OverlayPortal } from "../dialogs/OverlayPortal";
+import { OverlayPortal } from "../../../kit/OverlayPortal";
 import { duplicateDeck, mergeRefused, openDeck } from "../dialogs/deck-operations";
 import { DeckItem } from "./DeckItem";
 import { NoDecks, NoMatchingDecks } from "./DecksEmpty";
