@@ -9,13 +9,14 @@ import {
   Layers,
   Settings,
   Sparkles,
-  SquareStack,
   Upload,
 } from "lucide-react";
 import type { ScreenId } from "../model/types";
 import { placeholderScreen } from "./ScreenPlaceholder";
 import { AuthScreen } from "../features/account/sign-in/AuthScreen";
 import { ProfileScreen } from "../features/account/profile/ProfileScreen";
+// eslint-disable-next-line kivora/layers -- reaches the decks feature through its index once that gathers the screens
+import { DeckScreen } from "../features/decks/deck";
 
 export interface ScreenEntry {
   component: ComponentType;
@@ -35,7 +36,7 @@ export const SCREENS: Partial<Record<ScreenId, ScreenEntry>> = {
   "screen-auth": screen(AuthScreen, { guarded: false }),
   "screen-home": screen(placeholderScreen({ title: "Home", subtitle: "Your day at a glance.", icon: House })),
   "screen-decks": screen(placeholderScreen({ title: "Decks", subtitle: "All your decks in one place.", icon: Layers })),
-  "screen-deck": screen(placeholderScreen({ title: "Deck", subtitle: "Cards and progress of this deck.", icon: SquareStack })),
+  "screen-deck": screen(DeckScreen),
   "screen-stats": screen(placeholderScreen({ title: "Stats", subtitle: "How your studying is going.", icon: ChartColumn })),
   "screen-study": screen(placeholderScreen({ title: "Study", subtitle: "One card at a time.", icon: GraduationCap }), {
     scrolls: false,
