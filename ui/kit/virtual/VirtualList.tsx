@@ -2,6 +2,7 @@
 // list of tens of thousands of rows costs no more to show than a screenful.
 import { useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
 import { rowWindow, scrollToReveal } from "./window";
+import "./virtual.css";
 
 export interface VirtualListProps {
   count: number;

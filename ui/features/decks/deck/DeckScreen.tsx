@@ -207,6 +207,8 @@ function DeckView({ deck, slots }: { deck: Deck; slots: DeckScreenSlots }) {
       onEdit={() => openEditor(currentCard)}
       onDelete={() => setDialog({ kind: "delete-card", cardId: currentCard.id })}
     />
+  ) : cards.length > 0 ? (
+    <section className="deck-panel deck-side-empty">No card selected</section>
   ) : null;
 
   const empty = cards.length === 0;

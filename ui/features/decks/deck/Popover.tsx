@@ -1,7 +1,7 @@
 // A small floating panel (a menu, the filter) anchored to the button that
 // opened it. It is drawn above the page at a fixed place, so scrolling lists
-// never clip it, and closes on Escape, on a click outside and when the page
-// scrolls under it.
+// never clip it, and closes on Escape, on a click outside and when its anchor
+// scrolls away.
 import { useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from "react";
 import { createPortal } from "react-dom";
 import { useEscape } from "./use-escape";
@@ -44,8 +44,10 @@ export function Popover({ anchor, onClose, align = "end", className, label, role
       if (panel.current?.contains(target) || anchor.current?.contains(target)) return;
       onClose();
     };
+    // Only a scroll that moves the anchor leaves the panel adrift.
     const onScroll = (event: Event) => {
-      if (!panel.current?.contains(event.target as Node)) onClose();
+      const scrolled = event.target;
+      if (scrolled instanceof Node && anchor.current && scrolled.contains(anchor.current)) onClose();
     };
     document.addEventListener("mousedown", onPointer);
     window.addEventListener("scroll", onScroll, true);

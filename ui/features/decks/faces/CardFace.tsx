@@ -25,14 +25,17 @@ export interface CardTextProps {
   format?: "markdown" | "plain";
   /** Typeset math (on by default; source code keeps its backslash pairs as text). */
   math?: boolean;
-  /** One line, cut with an ellipsis (list rows). */
+  /** One line, cut with an ellipsis, display math set inline (list rows). */
   singleLine?: boolean;
   className?: string;
 }
 
 /** A piece of card text: a list label, a question, an option. */
 export function CardText({ text, format = "markdown", math = true, singleLine = false, className }: CardTextProps) {
-  const html = useMemo(() => renderRichText(text, { markdown: format === "markdown", math }), [text, format, math]);
+  const html = useMemo(
+    () => renderRichText(text, { markdown: format === "markdown", math, inlineDisplay: singleLine }),
+    [text, format, math, singleLine],
+  );
   const Tag = singleLine ? "span" : "div";
   return (
     <Tag
