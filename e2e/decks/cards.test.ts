@@ -20,6 +20,17 @@ async function expectOnDisk(app: App, deck: string, cards: Content[]): Promise<v
 
 const row = (text: string) => ({ css: ".card-row-main", text });
 
+/**
+ * Waits until the one dialog left has come in: the one before it has finished
+ * leaving and nothing above the new one is still fading. The window refuses
+ * clicks on a control inside a dialog that is still fading in.
+ */
+async function dialogSettled(app: App): Promise<void> {
+  const state = `const all = document.querySelectorAll('[role="dialog"]'); if (all.length !== 1) return -all.length;
+    let o = 1; for (let el = all[0]; el; el = el.parentElement) o *= Number(getComputedStyle(el).opacity); return o;`;
+  await expect.poll(() => app.evaluate<number>(state), { timeout: 10_000 }).toBe(1);
+}
+
 describe.each(appKinds())("cards main path in %s", (kind) => {
   let app: App | undefined;
   afterEach(async () => {
@@ -120,6 +131,7 @@ describe.each(appKinds())("cards main path in %s", (kind) => {
     await a.click(row("cell walls"));
     await a.click({ css: '.card-row[data-current="true"] .card-row-menu' });
     await a.click({ role: "menuitem", name: "Move to deck" });
+    await dialogSettled(a);
     await a.click({ css: ".deck-picker-entry", text: "Chemistry" });
     await a.waitForToast('Card moved to "Chemistry"');
     const [moved] = biology.splice(5, 1);
@@ -132,6 +144,7 @@ describe.each(appKinds())("cards main path in %s", (kind) => {
     await a.click(row("divide(parent)"));
     await a.waitForVisible({ css: ".selection-count", text: "2 cards selected" });
     await a.click({ css: ".selection-bar button", text: "Tag" });
+    await dialogSettled(a);
     await a.fill({ label: "New tag" }, "exam");
     await a.press("Enter");
     await a.waitForToast('Tag "exam" added to 2 cards');
@@ -140,6 +153,7 @@ describe.each(appKinds())("cards main path in %s", (kind) => {
     await expectOnDisk(a, "Biology", biology);
 
     await a.click({ css: ".selection-bar button", text: "Delete" });
+    await dialogSettled(a);
     await a.click({ role: "button", name: "Delete 2" });
     await a.waitForToast("2 cards deleted");
     biology.splice(5, 1);
@@ -151,6 +165,7 @@ describe.each(appKinds())("cards main path in %s", (kind) => {
     await a.click(row("A stained cell"));
     await a.click({ css: ".card-preview button", text: "Delete" });
     await a.waitForVisible({ role: "heading", name: "Delete card?" });
+    await dialogSettled(a);
     await a.click({ css: '[role="dialog"] button', text: "Delete" });
     await a.waitForToast("Card deleted");
     biology.pop();

@@ -30,13 +30,18 @@ export interface CardFieldsProps {
   focusFirstField?: boolean;
 }
 
-function Field({ id, label, hint, children }: { id: string; label: string; hint?: ReactNode; children: ReactNode }) {
+/** A labelled field; without `id` the label names a group of controls that carry their own names. */
+function Field({ id, label, hint, children }: { id?: string; label: string; hint?: ReactNode; children: ReactNode }) {
   return (
     <div className="editor-field">
       <div className="editor-label-row">
-        <label className="editor-label" htmlFor={id}>
-          {label}
-        </label>
+        {id ? (
+          <label className="editor-label" htmlFor={id}>
+            {label}
+          </label>
+        ) : (
+          <span className="editor-label">{label}</span>
+        )}
         {hint && <span className="editor-hint">{hint}</span>}
       </div>
       {children}
@@ -222,7 +227,7 @@ export function CardFields({ idPrefix, variant, values, onPatch, onType, focusFi
     case "image":
       fields = (
         <>
-          <Field id={id("image")} label="Image">
+          <Field label="Image">
             {values.image ? (
               <div className="editor-image">
                 <img src={values.image} alt="" />
@@ -231,7 +236,7 @@ export function CardFields({ idPrefix, variant, values, onPatch, onType, focusFi
                 </button>
               </div>
             ) : (
-              <button id={id("image")} type="button" className="editor-image-choose" onClick={() => void chooseImage()}>
+              <button type="button" className="editor-image-choose" onClick={() => void chooseImage()}>
                 <ImagePlus size={18} aria-hidden="true" />
                 {variant === "panel" ? "Choose Image" : "Choose image"}
               </button>

@@ -1,6 +1,7 @@
 // The deck screen's card editor, in place of the card preview: the fields of
 // every type with their own values while it is open, "Save" and "Cancel", and
 // the validation message under the fields.
+import { useEffect, useRef } from "react";
 import type { CardEditorValues } from "../../../model/cards";
 import type { CardType } from "../../../model/types";
 import { CardFields } from "./CardFields";
@@ -17,6 +18,11 @@ export interface DeckCardEditorProps {
 }
 
 export function DeckCardEditor({ eyebrow, values, error, onPatch, onType, onSave, onCancel }: DeckCardEditorProps) {
+  const errorLine = useRef<HTMLParagraphElement>(null);
+  // A message below the fold would go unseen after "Save" at the top.
+  useEffect(() => {
+    if (error) errorLine.current?.scrollIntoView({ block: "nearest" });
+  }, [error]);
   return (
     <section className="deck-panel card-editor" aria-label="Card editor">
       <header className="deck-panel-header">
@@ -32,7 +38,7 @@ export function DeckCardEditor({ eyebrow, values, error, onPatch, onType, onSave
       </header>
       <CardFields idPrefix="deck-editor" variant="panel" values={values} onPatch={onPatch} onType={onType} focusFirstField />
       {error && (
-        <p className="editor-error" role="alert">
+        <p ref={errorLine} className="editor-error" role="alert">
           {error}
         </p>
       )}
