@@ -174,3 +174,92 @@ describe.each(appKinds())("cards main path in %s", (kind) => {
     expect(a.errors()).toEqual([]);
   });
 });
+
+describe("card list in chromium", () => {
+  let app: App | undefined;
+  afterEach(async () => {
+    await app?.close();
+    app = undefined;
+  });
+
+  const visibleRows = (a: App) =>
+    a.evaluate<string[]>(`return [...document.querySelectorAll(".card-row-main .card-row-label")].map((label) => label.textContent);`);
+
+  it("searches and filters the list, and guards unsaved edits when switching cards", async () => {
+    const physics = seedDeck("Physics", [
+      seedCard({ front: "Kinetic energy", back: String.raw`\(\tfrac12 mv^2\)`, tags: ["mechanics"] }),
+      seedCard({ front: "Potential energy", back: "mgh" }),
+      seedCard({ type: "cloze", text: "Force equals {{mass}} times acceleration", front: "Force equals {{mass}} times acceleration" }),
+      seedCard({ front: "Momentum", back: "p = mv", flagged: true, tags: ["energy-free"] }),
+      seedCard({ type: "tf", statement: "Light is a wave", front: "Light is a wave", answer: true, back: "True", due: "2024-01-01" }),
+      seedCard({ front: "Entropy", back: "Disorder", reps: 3, correctCount: 1, stability: 2, fsrsDifficulty: 9, due: "2099-01-01" }),
+    ]);
+    app = await openApp("chromium", { data: seedDocument([physics]) });
+    const a = app;
+    await a.waitForScreen("screen-auth");
+    await signUp(a, { name: "Emmy", email: "emmy@example.test", password: "list-secret-5" });
+    await openDeck(a, "Physics");
+    await a.waitForVisible({ css: ".card-list-heading", text: "Cards · 6" });
+
+    // Search looks in the texts and the tags.
+    await a.fill({ label: "Search cards" }, "energy");
+    await expect.poll(() => visibleRows(a)).toEqual(["Kinetic energy", "Potential energy", "Momentum"]);
+    await a.waitForVisible({ css: ".card-showing", text: "Showing 3 of 6 cards" });
+    await a.click({ role: "button", name: "Clear search" });
+    await expect.poll(() => visibleRows(a)).toHaveLength(6);
+
+    // Type and status filters, their chips and "Clear all".
+    await a.click({ role: "button", name: "Filter" });
+    await a.click({ label: "Cloze" });
+    await expect.poll(() => visibleRows(a)).toEqual(["Force equals […] times acceleration"]);
+    await a.click({ label: "Weak" });
+    await a.waitForVisible({ css: ".card-list-empty", text: "No cards match your search" });
+    await a.press("Escape");
+    await expect.poll(() => a.evaluate<string[]>(`return [...document.querySelectorAll(".card-chip")].map((chip) => chip.textContent);`)).toEqual(["Cloze", "Weak"]);
+    await a.click({ role: "button", name: "Remove filter Cloze" });
+    await expect.poll(() => visibleRows(a)).toEqual(["Entropy"]);
+    await a.click({ role: "button", name: "Filter" });
+    await a.click({ label: "Due now" });
+    await expect.poll(() => visibleRows(a)).toEqual(["Kinetic energy", "Potential energy", "Force equals […] times acceleration", "Momentum", "Light is a wave"]);
+    await a.waitForVisible({ css: '.card-row-main .card-pill-due' });
+    await a.click({ label: "Flagged" });
+    await expect.poll(() => visibleRows(a)).toEqual(["Momentum"]);
+    await a.press("Escape");
+    await a.click({ role: "button", name: "Clear all" });
+    await expect.poll(() => visibleRows(a)).toHaveLength(6);
+
+    // A failed save in the unsaved-changes dialog keeps the editor and its message; nothing is stored.
+    const before = deckContentOnDisk(a, "Physics");
+    await a.click(row("Potential energy"));
+    await a.click({ role: "button", name: "Edit" });
+    await a.fill({ label: "Front" }, "   ");
+    await a.click(row("Momentum"));
+    await a.waitForVisible({ role: "heading", name: "Unsaved changes" });
+    await a.click({ css: '[role="dialog"] button', text: "Save" });
+    await a.waitForVisible({ css: ".editor-error", text: "Front field is required" });
+    await a.waitForVisible({ css: ".card-editor .deck-eyebrow", text: "Card #02 · BASIC" });
+    expect(deckContentOnDisk(a, "Physics")).toEqual(before);
+
+    // "Discard" drops the edits and shows the other card.
+    await a.click(row("Momentum"));
+    await a.click({ role: "button", name: "Discard" });
+    await a.waitForVisible({ css: ".card-preview .deck-eyebrow", text: "Card #04 · BASIC" });
+    expect(deckContentOnDisk(a, "Physics")).toEqual(before);
+
+    // "Save" with valid fields stores them, then shows the other card.
+    await a.click({ role: "button", name: "Edit" });
+    await a.fill({ label: "Back" }, "p = m·v");
+    await a.click(row("Entropy"));
+    await a.click({ css: '[role="dialog"] button', text: "Save" });
+    await a.waitForVisible({ css: ".card-preview .deck-eyebrow", text: "Card #06 · BASIC" });
+    await expect.poll(() => deckContentOnDisk(a, "Physics")?.[3]).toEqual({ type: "basic", front: "Momentum", back: "p = m·v", tags: ["energy-free"] });
+
+    // Escape leaves selection mode.
+    await a.click({ role: "button", name: "Select" });
+    await a.click(row("Entropy"));
+    await a.waitForVisible({ css: ".deck-selected-count", text: "1 selected" });
+    await a.press("Escape");
+    await a.waitForVisible({ role: "button", name: "Select" });
+    expect(a.errors()).toEqual([]);
+  });
+});

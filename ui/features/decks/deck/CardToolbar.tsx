@@ -55,6 +55,7 @@ export function CardToolbar({ filter, visibleCount, totalCount, onChange }: Card
           ref={filterButton}
           type="button"
           className="btn btn-ghost card-filter-button"
+          aria-label="Filter"
           aria-haspopup="dialog"
           aria-expanded={open}
           data-active={filterCount > 0}
@@ -62,7 +63,11 @@ export function CardToolbar({ filter, visibleCount, totalCount, onChange }: Card
         >
           <ListFilter size={15} aria-hidden="true" />
           Filter
-          {filterCount > 0 && <span className="card-filter-count">{filterCount}</span>}
+          {filterCount > 0 && (
+            <span className="card-filter-count" aria-hidden="true">
+              {filterCount}
+            </span>
+          )}
         </button>
       </div>
 
