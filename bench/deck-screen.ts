@@ -10,7 +10,7 @@ import { openDeckInPage, openSignedInPage } from "../e2e/decks/signed-in-page";
 
 const CARD_COUNT = Number(process.env.KIVORA_BENCH_CARDS ?? 20_000);
 const OPENS = Number(process.env.KIVORA_BENCH_REPEATS ?? 7);
-const SEARCH = "renal 1234";
+const SEARCH = "process 12";
 
 const TOPICS = ["renal", "cardiac", "hepatic", "neural", "pulmonary", "endocrine", "immune", "muscle"];
 
@@ -63,6 +63,15 @@ function mainThreadMs(events: TraceEvent[], startMark: string, endMark: string):
     if (to <= from) continue;
     total += to - from;
     longest = Math.max(longest, to - from);
+  }
+  if (process.env.KIVORA_BENCH_BREAKDOWN) {
+    const byName = new Map<string, number>();
+    for (const event of events) {
+      if (event.ph !== "X" || !mainThreads.has(`${event.pid}:${event.tid}`) || event.pid !== start.pid) continue;
+      if (event.ts < start.ts || event.ts > end.ts) continue;
+      byName.set(event.name, (byName.get(event.name) ?? 0) + (event.dur ?? 0) / 1000);
+    }
+    console.log([...byName].sort((a, b) => b[1] - a[1]).slice(0, 12).map(([name, ms]) => `${name} ${ms.toFixed(1)}`).join(", "));
   }
   return { total: total / 1000, longest: longest / 1000 };
 }
@@ -133,6 +142,7 @@ it(`deck screen with ${CARD_COUNT} cards`, async () => {
     console.log(`deck screen open, ${CARD_COUNT} cards (median of ${OPENS}): ${fmt(median(openTotals))} main-thread (min ${fmt(Math.min(...openTotals))}, max ${fmt(Math.max(...openTotals))}); longest task ${fmt(median(opens.map((o) => o.longest)))}`);
     console.log(`search keystroke (${keystrokes.length} keys, typing and deleting): median ${fmt(median(keyTotals))}, max ${fmt(Math.max(...keyTotals))} main-thread`);
     console.log(`rows in the document with the full list shown: ${rows}`);
+    console.log(`keystrokes in order (ms): ${keyTotals.map((ms) => ms.toFixed(0)).join(" ")}`);
   } finally {
     await session.close();
   }

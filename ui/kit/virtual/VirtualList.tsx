@@ -18,13 +18,13 @@ export interface VirtualListProps {
   role?: string;
 }
 
-// Until the list has measured itself, draw as many rows as a tall window shows.
-const UNMEASURED_HEIGHT = 1200;
+// Until the list has measured itself, draw as many rows as the window could show.
+const unmeasuredHeight = (): number => (typeof window === "undefined" ? 1200 : window.innerHeight);
 
 export function VirtualList({ count, rowHeight, rowKey, renderRow, revealIndex, className, style, role, ...aria }: VirtualListProps) {
   const scroller = useRef<HTMLDivElement>(null);
   const [scrollTop, setScrollTop] = useState(0);
-  const [viewportHeight, setViewportHeight] = useState(UNMEASURED_HEIGHT);
+  const [viewportHeight, setViewportHeight] = useState(unmeasuredHeight);
 
   useLayoutEffect(() => {
     const element = scroller.current;

@@ -1,7 +1,7 @@
 // The deck's card list: its heading, "Select All" and the selection bar in
 // selection mode, and one row per visible card. Only the rows in view are
 // drawn, so a deck of twenty thousand cards scrolls and filters smoothly.
-import { useState } from "react";
+import { memo, useCallback, useState } from "react";
 import { Check, CopyPlus, Ellipsis, FolderInput, SearchX, Tag, Trash2 } from "lucide-react";
 import { VirtualList } from "../../../kit/virtual";
 import { cardListLabel, cardTypeOf } from "../../../model/cards";
@@ -29,60 +29,87 @@ export interface CardListProps {
 
 const ICON = { size: 15, "aria-hidden": true } as const;
 
+interface CardRowProps {
+  card: Card;
+  index: number;
+  today: string;
+  current: boolean;
+  checked: boolean;
+  selectMode: boolean;
+  onClick(card: Card): void;
+  onMenu(card: Card, anchor: HTMLElement): void;
+}
+
+/** One row; redrawn only when its own card, place or marks change. */
+const CardRow = memo(function CardRow({ card, index, today, current, checked, selectMode, onClick, onMenu }: CardRowProps) {
+  const label = cardListLabel(card);
+  const due = typeof card.due === "string" && card.due !== "" && card.due <= today;
+  const tags = Array.isArray(card.tags) ? card.tags : [];
+  return (
+    <div className="card-row" data-current={!selectMode && current} data-checked={selectMode && checked}>
+      <button
+        type="button"
+        className="card-row-main"
+        role={selectMode ? "checkbox" : undefined}
+        aria-checked={selectMode ? checked : undefined}
+        aria-current={!selectMode && current ? "true" : undefined}
+        onClick={() => onClick(card)}
+      >
+        {selectMode ? (
+          <span className="card-row-check" aria-hidden="true">
+            {checked && <Check size={12} strokeWidth={3} />}
+          </span>
+        ) : (
+          <span className="card-row-number">{cardNumber(index)}</span>
+        )}
+        <CardText text={label} format="plain" math={cardTypeOf(card) !== "code"} singleLine className="card-row-label" />
+        {due && <span className="card-pill card-pill-due">due</span>}
+        {tags.length > 0 && (
+          <span className="card-row-tags">
+            {tags.map((tag, position) => (
+              <span key={position} className="card-row-tag">
+                #{tag}
+              </span>
+            ))}
+          </span>
+        )}
+      </button>
+      {!selectMode && (
+        <button
+          type="button"
+          className="card-row-menu"
+          aria-label="Card actions"
+          title="Card actions"
+          aria-haspopup="menu"
+          onClick={(event) => onMenu(card, event.currentTarget)}
+        >
+          <Ellipsis size={16} aria-hidden="true" />
+        </button>
+      )}
+    </div>
+  );
+});
+
 export function CardList(props: CardListProps) {
   const { cards, totalCount, filtered, today, currentId, selectMode, selectedIds } = props;
   const [menu, setMenu] = useState<{ card: Card; anchor: { current: HTMLElement } } | null>(null);
   const currentIndex = currentId === null ? -1 : cards.findIndex((card) => card.id === currentId);
   const selectedCount = selectedIds.size;
 
+  const openMenu = useCallback((card: Card, anchor: HTMLElement) => setMenu({ card, anchor: { current: anchor } }), []);
   const renderRow = (index: number) => {
     const card = cards[index]!;
-    const checked = selectedIds.has(card.id);
-    const label = cardListLabel(card);
-    const due = typeof card.due === "string" && card.due !== "" && card.due <= today;
-    const tags = Array.isArray(card.tags) ? card.tags : [];
     return (
-      <div className="card-row" data-current={!selectMode && card.id === currentId} data-checked={selectMode && checked}>
-        <button
-          type="button"
-          className="card-row-main"
-          role={selectMode ? "checkbox" : undefined}
-          aria-checked={selectMode ? checked : undefined}
-          aria-current={!selectMode && card.id === currentId ? "true" : undefined}
-          onClick={() => props.onRowClick(card)}
-        >
-          {selectMode ? (
-            <span className="card-row-check" aria-hidden="true">
-              {checked && <Check size={12} strokeWidth={3} />}
-            </span>
-          ) : (
-            <span className="card-row-number">{cardNumber(index)}</span>
-          )}
-          <CardText text={label} format="plain" math={cardTypeOf(card) !== "code"} singleLine className="card-row-label" />
-          {due && <span className="card-pill card-pill-due">due</span>}
-          {tags.length > 0 && (
-            <span className="card-row-tags">
-              {tags.map((tag, position) => (
-                <span key={position} className="card-row-tag">
-                  #{tag}
-                </span>
-              ))}
-            </span>
-          )}
-        </button>
-        {!selectMode && (
-          <button
-            type="button"
-            className="card-row-menu"
-            aria-label="Card actions"
-            title="Card actions"
-            aria-haspopup="menu"
-            onClick={(event) => setMenu({ card, anchor: { current: event.currentTarget } })}
-          >
-            <Ellipsis size={16} aria-hidden="true" />
-          </button>
-        )}
-      </div>
+      <CardRow
+        card={card}
+        index={index}
+        today={today}
+        current={card.id === currentId}
+        checked={selectedIds.has(card.id)}
+        selectMode={selectMode}
+        onClick={props.onRowClick}
+        onMenu={openMenu}
+      />
     );
   };
 

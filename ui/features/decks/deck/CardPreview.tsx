@@ -1,5 +1,6 @@
 // The selected card beside the list: its number and type, "Edit" and "Delete",
 // the front and back with their math, the tags and the "Scheduling" figures.
+import { memo } from "react";
 import { Pencil, Trash2 } from "lucide-react";
 import { cardListLabel, cardTypeLabel, cardTypeOf, imageSource } from "../../../model/cards";
 import { cardNumber, schedulingFigures } from "../../../model/decks";
@@ -17,7 +18,7 @@ export interface CardPreviewProps {
 /** "Card #03 · BASIC": the eyebrow of the preview and of the editor on an existing card. */
 export const cardEyebrow = (index: number, card: Card): string => `Card ${cardNumber(index)} · ${cardTypeLabel(card.type).toUpperCase()}`;
 
-export function CardPreview({ card, index, onEdit, onDelete }: CardPreviewProps) {
+export const CardPreview = memo(function CardPreview({ card, index, onEdit, onDelete }: CardPreviewProps) {
   const type = cardTypeOf(card);
   const isImage = type === "image";
   const back = typeof card.back === "string" ? card.back : "";
@@ -79,4 +80,4 @@ export function CardPreview({ card, index, onEdit, onDelete }: CardPreviewProps)
       </div>
     </section>
   );
-}
+});

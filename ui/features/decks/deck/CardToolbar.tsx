@@ -1,6 +1,6 @@
 // Above the card list: the search field, the "Filter" popover with its type
 // and status groups, the chips of the active filters and the "Showing" line.
-import { useRef, useState } from "react";
+import { memo, useRef, useState } from "react";
 import { ListFilter, Search, X } from "lucide-react";
 import { CARD_TYPES, filterTypeLabel } from "../../../model/cards";
 import { activeFilterChips, CARD_STATUSES, isCardFilterActive, showingLine, type CardFilter } from "../../../model/decks";
@@ -13,7 +13,7 @@ export interface CardToolbarProps {
   onChange(filter: CardFilter): void;
 }
 
-export function CardToolbar({ filter, visibleCount, totalCount, onChange }: CardToolbarProps) {
+export const CardToolbar = memo(function CardToolbar({ filter, visibleCount, totalCount, onChange }: CardToolbarProps) {
   const filterButton = useRef<HTMLButtonElement>(null);
   const searchField = useRef<HTMLInputElement>(null);
   const [open, setOpen] = useState(false);
@@ -117,4 +117,4 @@ export function CardToolbar({ filter, visibleCount, totalCount, onChange }: Card
       )}
     </div>
   );
-}
+});

@@ -1,7 +1,7 @@
 // The deck screen's header: the deck's name and streak, its three figures, and
 // the buttons "Select", "New card", "More" and the study button. In selection
 // mode only "Cancel" and the count of selected cards remain.
-import { useRef, useState } from "react";
+import { memo, useRef, useState } from "react";
 import { CopyPlus, Download, Ellipsis, Flame, GitMerge, Pencil, Play, Plus, Upload } from "lucide-react";
 import { DeckIcon } from "../../../kit/DeckIcon";
 import type { Deck } from "../../../model/types";
@@ -23,7 +23,17 @@ export interface DeckHeaderProps {
 
 const ICON = { size: 15, "aria-hidden": true } as const;
 
-export function DeckHeader({ deck, dueCount, accuracy, selectMode, selectedCount, onToggleSelect, onNewCard, onMenu, onStudy }: DeckHeaderProps) {
+export const DeckHeader = memo(function DeckHeader({
+  deck,
+  dueCount,
+  accuracy,
+  selectMode,
+  selectedCount,
+  onToggleSelect,
+  onNewCard,
+  onMenu,
+  onStudy,
+}: DeckHeaderProps) {
   const moreButton = useRef<HTMLButtonElement>(null);
   const [menuOpen, setMenuOpen] = useState(false);
   const items: MenuItem[] = [
@@ -99,4 +109,4 @@ export function DeckHeader({ deck, dueCount, accuracy, selectMode, selectedCount
       {menuOpen && <Menu anchor={moreButton} label="More" items={items} onClose={() => setMenuOpen(false)} />}
     </header>
   );
-}
+});

@@ -3,7 +3,7 @@
 // preview or the card editor. Dialogs of other features (editing and merging
 // the deck, export, import, the study modes) come in through `slots`; until a
 // slot is filled its entry opens a placeholder.
-import { useEffect, useMemo, useState, type ComponentType } from "react";
+import { useCallback, useEffect, useMemo, useState, type ComponentType } from "react";
 import { AnimatePresence } from "motion/react";
 import { ConfirmDialog } from "../../../kit/ConfirmDialog";
 import { findDeck, useAppStore } from "../../../store/store";
@@ -34,6 +34,7 @@ import { EmptyDeck } from "./EmptyDeck";
 import { PlaceholderDialog } from "./PlaceholderDialog";
 import { UnsavedChangesDialog } from "./UnsavedChangesDialog";
 import { useEscape } from "./use-escape";
+import { useStableCallback } from "./use-stable-callback";
 import "./deck.css";
 
 /** A dialog another feature provides for the deck shown. */
@@ -123,10 +124,10 @@ function DeckView({ deck, slots }: { deck: Deck; slots: DeckScreenSlots }) {
 
   const closeDialog = () => setDialog(null);
 
-  const openNewCard = () => {
+  const openNewCard = useCallback(() => {
     setFilter(NO_CARD_FILTER);
     setEditor({ cardId: null, values: emptyEditorValues(), dirty: false, error: null });
-  };
+  }, []);
   const openEditor = (card: Card) => {
     setSelectedId(card.id);
     setEditor({ cardId: card.id, values: editorValuesFromCard(card), dirty: false, error: null });
@@ -151,7 +152,7 @@ function DeckView({ deck, slots }: { deck: Deck; slots: DeckScreenSlots }) {
     return true;
   };
 
-  const onRowClick = (card: Card) => {
+  const onRowClick = useStableCallback((card: Card) => {
     if (selectMode) {
       setChecked((now) => {
         const next = new Set(now);
@@ -168,18 +169,33 @@ function DeckView({ deck, slots }: { deck: Deck; slots: DeckScreenSlots }) {
       setEditor(null);
     }
     setSelectedId(card.id);
-  };
+  });
 
-  const onCardAction = (action: "move" | "duplicate" | "delete", card: Card) => {
+  const onCardAction = useStableCallback((action: "move" | "duplicate" | "delete", card: Card) => {
     if (action === "duplicate") copyCard(deck.id, card.id);
     else setDialog({ kind: action === "move" ? "move-card" : "delete-card", cardId: card.id });
-  };
+  });
+  const onSelectionAction = useCallback((action: "tag" | "move" | "delete") => setDialog({ kind: `${action}-selection` }), []);
+  const onToggleAll = useStableCallback(() => setChecked(toggleSelectAll(visible, checked)));
+  const clearFilter = useCallback(() => setFilter(NO_CARD_FILTER), []);
 
-  const openSlot = (slot: SlotName) => setDialog({ kind: "slot", slot });
-  const onMenu = (entry: DeckMenuEntry) => {
+  const onMenu = useStableCallback((entry: DeckMenuEntry) => {
     if (entry === "duplicate") duplicateDeck(deck.id);
-    else openSlot(MENU_SLOTS[entry]);
-  };
+    else setDialog({ kind: "slot", slot: MENU_SLOTS[entry] });
+  });
+  const onStudy = useCallback(() => setDialog({ kind: "slot", slot: "studyModes" }), []);
+  const onToggleSelect = useStableCallback(() => {
+    if (selectMode) return leaveSelectMode();
+    setSelectMode(true);
+    setChecked(NO_IDS);
+    setEditor(null);
+  });
+  const editCurrent = useStableCallback(() => {
+    if (currentCard) openEditor(currentCard);
+  });
+  const deleteCurrent = useStableCallback(() => {
+    if (currentCard) setDialog({ kind: "delete-card", cardId: currentCard.id });
+  });
 
   const editedCard = editor?.cardId ? cards.find((card) => card.id === editor.cardId) : undefined;
   const editorEyebrow = !editor
@@ -204,8 +220,8 @@ function DeckView({ deck, slots }: { deck: Deck; slots: DeckScreenSlots }) {
     <CardPreview
       card={currentCard}
       index={currentIndex}
-      onEdit={() => openEditor(currentCard)}
-      onDelete={() => setDialog({ kind: "delete-card", cardId: currentCard.id })}
+      onEdit={editCurrent}
+      onDelete={deleteCurrent}
     />
   ) : cards.length > 0 ? (
     <section className="deck-panel deck-side-empty">No card selected</section>
@@ -221,15 +237,10 @@ function DeckView({ deck, slots }: { deck: Deck; slots: DeckScreenSlots }) {
         accuracy={accuracy}
         selectMode={selectMode}
         selectedCount={checkedIds.length}
-        onToggleSelect={() => {
-          if (selectMode) return leaveSelectMode();
-          setSelectMode(true);
-          setChecked(NO_IDS);
-          setEditor(null);
-        }}
+        onToggleSelect={onToggleSelect}
         onNewCard={openNewCard}
         onMenu={onMenu}
-        onStudy={() => openSlot("studyModes")}
+        onStudy={onStudy}
       />
 
       {empty && !editor ? (
@@ -250,10 +261,10 @@ function DeckView({ deck, slots }: { deck: Deck; slots: DeckScreenSlots }) {
                 selectMode={selectMode}
                 selectedIds={checked}
                 onRowClick={onRowClick}
-                onToggleAll={() => setChecked(toggleSelectAll(visible, checked))}
-                onClearSearch={() => setFilter(NO_CARD_FILTER)}
+                onToggleAll={onToggleAll}
+                onClearSearch={clearFilter}
                 onCardAction={onCardAction}
-                onSelectionAction={(action) => setDialog({ kind: `${action}-selection` })}
+                onSelectionAction={onSelectionAction}
               />
             )}
             {side && <div className="deck-side">{side}</div>}
