@@ -5,7 +5,10 @@
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
+import { fileURLToPath } from "node:url";
+import { createServer } from "vite";
 import { it } from "vitest";
+import { launchChromium } from "../harness/index";
 import { demoDocument } from "./demo-deck";
 import { openDeckInPage, openSignedInPage } from "./signed-in-page";
 
@@ -113,5 +116,40 @@ it("deck screen screenshots", async () => {
     } finally {
       await session.close();
     }
+  }
+});
+
+it("edit card dialog screenshots", async () => {
+  mkdirSync(outDir, { recursive: true });
+  const server = await createServer({ configFile: fileURLToPath(new URL("./gallery/vite.config.ts", import.meta.url)), server: { port: 0 } });
+  await server.listen();
+  const address = server.resolvedUrls!.local[0]!;
+  const browser = await launchChromium();
+  try {
+    for (const theme of ["dark", "light"] as const) {
+      for (const size of SIZES) {
+        const page = await (await browser.newContext({ viewport: size })).newPage();
+        page.on("pageerror", (error) => console.error(`page error: ${error.message}`));
+        const shot = async (name: string) => {
+          await settle(page);
+          await page.screenshot({ path: join(outDir, `${theme}-${size.width}-${name}.png`) });
+        };
+        for (const card of ["basic", "mc", "image"]) {
+          await page.goto(`${address}?theme=${theme}&card=${card}`);
+          await page.waitForSelector('[role="dialog"]');
+          await shot(`edit-card-${card}`);
+        }
+        await page.goto(`${address}?theme=${theme}&card=basic`);
+        await page.getByRole("radio", { name: "Multiple Choice" }).click();
+        await page.getByRole("button", { name: "Save changes" }).click();
+        await shot("edit-card-switched-to-mc");
+        await page.getByRole("button", { name: "Move to deck" }).click();
+        await shot("edit-card-move-picker");
+        await page.close();
+      }
+    }
+  } finally {
+    await browser.close();
+    await server.close();
   }
 });
