@@ -2,7 +2,9 @@
 // mode: the main-thread time from the key press that opens the deck until its
 // screen is painted, and from each search keystroke until the list is painted.
 // Main-thread time is the sum of the renderer main thread's tasks in that
-// span, read from a Chromium trace, so waiting on animations is not counted.
+// span, read from a Chromium trace, so waiting on animations is not counted;
+// the CPU time of those tasks is reported beside their wall time, which a
+// busy machine stretches.
 import { it } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import { seedCard, seedDeck, seedDocument, type JsonCard } from "../e2e/decks/seed";
@@ -40,13 +42,24 @@ interface TraceEvent {
   ph: string;
   ts: number;
   dur?: number;
+  /** Thread (CPU) time, when the trace records it. */
+  tdur?: number;
   pid: number;
   tid: number;
   args?: { name?: string; data?: { message?: string } };
 }
 
-/** Sums the renderer main thread's task time between two console.timeStamp marks. */
-function mainThreadMs(events: TraceEvent[], startMark: string, endMark: string): { total: number; longest: number } {
+interface TaskTime {
+  /** Wall time of the main thread's tasks in the span. */
+  total: number;
+  /** CPU time of those tasks: what the work costs, whatever else the machine runs. */
+  cpu: number;
+  /** The longest single task (wall time). */
+  longest: number;
+}
+
+/** Sums the renderer main thread's tasks between two console.timeStamp marks. */
+function mainThreadMs(events: TraceEvent[], startMark: string, endMark: string): TaskTime {
   const mark = (message: string) => events.find((event) => event.name === "TimeStamp" && event.args?.data?.message === message);
   const start = mark(startMark);
   const end = mark(endMark);
@@ -54,26 +67,29 @@ function mainThreadMs(events: TraceEvent[], startMark: string, endMark: string):
   const mainThreads = new Set(
     events.filter((event) => event.ph === "M" && event.name === "thread_name" && event.args?.name === "CrRendererMain").map((event) => `${event.pid}:${event.tid}`),
   );
+  const onMain = (event: TraceEvent) => mainThreads.has(`${event.pid}:${event.tid}`) && event.pid === start.pid;
   let total = 0;
+  let cpu = 0;
   let longest = 0;
   for (const event of events) {
-    if (event.ph !== "X" || event.name !== "RunTask" || !mainThreads.has(`${event.pid}:${event.tid}`) || event.pid !== start.pid) continue;
+    if (event.ph !== "X" || event.name !== "RunTask" || !onMain(event)) continue;
     const from = Math.max(event.ts, start.ts);
     const to = Math.min(event.ts + (event.dur ?? 0), end.ts);
     if (to <= from) continue;
     total += to - from;
+    // A task cut by a mark counts the share of its CPU time that falls inside.
+    cpu += (event.tdur ?? event.dur ?? 0) * ((to - from) / Math.max(1, event.dur ?? 0));
     longest = Math.max(longest, to - from);
   }
   if (process.env.KIVORA_BENCH_BREAKDOWN) {
     const byName = new Map<string, number>();
     for (const event of events) {
-      if (event.ph !== "X" || !mainThreads.has(`${event.pid}:${event.tid}`) || event.pid !== start.pid) continue;
-      if (event.ts < start.ts || event.ts > end.ts) continue;
+      if (event.ph !== "X" || !onMain(event) || event.ts < start.ts || event.ts > end.ts) continue;
       byName.set(event.name, (byName.get(event.name) ?? 0) + (event.dur ?? 0) / 1000);
     }
     console.log([...byName].sort((a, b) => b[1] - a[1]).slice(0, 12).map(([name, ms]) => `${name} ${ms.toFixed(1)}`).join(", "));
   }
-  return { total: total / 1000, longest: longest / 1000 };
+  return { total: total / 1000, cpu: cpu / 1000, longest: longest / 1000 };
 }
 
 /** Runs `action` between two marks in a trace and returns the main thread's time in between. */
@@ -111,7 +127,7 @@ it(`deck screen with ${CARD_COUNT} cards`, async () => {
     await page.keyboard.press("Control+h");
     await page.waitForSelector('[data-screen="screen-home"]');
 
-    const opens: { total: number; longest: number }[] = [];
+    const opens: TaskTime[] = [];
     for (let run = 0; run < OPENS; run++) {
       await page.keyboard.press("Control+k");
       await page.keyboard.type("view big deck");
@@ -128,7 +144,7 @@ it(`deck screen with ${CARD_COUNT} cards`, async () => {
 
     const search = page.getByLabel("Search cards");
     await search.click();
-    const keystrokes: { total: number; longest: number }[] = [];
+    const keystrokes: TaskTime[] = [];
     for (let round = 0; round < 3; round++) {
       for (const key of SEARCH) keystrokes.push(await traced(browser, page, () => page.keyboard.press(key === " " ? "Space" : key)));
       const shown = await page.locator(".card-showing").textContent();
@@ -137,12 +153,15 @@ it(`deck screen with ${CARD_COUNT} cards`, async () => {
     }
     const rows = await page.locator(".card-row").count();
 
-    const openTotals = opens.map((o) => o.total);
-    const keyTotals = keystrokes.map((k) => k.total);
-    console.log(`deck screen open, ${CARD_COUNT} cards (median of ${OPENS}): ${fmt(median(openTotals))} main-thread (min ${fmt(Math.min(...openTotals))}, max ${fmt(Math.max(...openTotals))}); longest task ${fmt(median(opens.map((o) => o.longest)))}`);
-    console.log(`search keystroke (${keystrokes.length} keys, typing and deleting): median ${fmt(median(keyTotals))}, max ${fmt(Math.max(...keyTotals))} main-thread`);
+    const describe = (times: TaskTime[]) => {
+      const cpu = times.map((t) => t.cpu);
+      const wall = times.map((t) => t.total);
+      return `CPU median ${fmt(median(cpu))} (max ${fmt(Math.max(...cpu))}); wall median ${fmt(median(wall))} (max ${fmt(Math.max(...wall))})`;
+    };
+    console.log(`deck screen open, ${CARD_COUNT} cards, ${OPENS} opens, main thread: ${describe(opens)}; longest task ${fmt(median(opens.map((o) => o.longest)))}`);
+    console.log(`search keystroke, ${keystrokes.length} keys typing and deleting "${SEARCH}", main thread: ${describe(keystrokes)}`);
     console.log(`rows in the document with the full list shown: ${rows}`);
-    console.log(`keystrokes in order (ms): ${keyTotals.map((ms) => ms.toFixed(0)).join(" ")}`);
+    console.log(`keystrokes in order, CPU ms: ${keystrokes.map((k) => k.cpu.toFixed(0)).join(" ")}`);
   } finally {
     await session.close();
   }
