@@ -16,12 +16,11 @@ import {
   Plus,
   Settings,
   Sparkles,
-  SquareStack,
   SunMoon,
   Upload,
 } from "lucide-react";
 import { profileDestination, signInDestination } from "../features/account";
-import { decksDestination as decks } from "../features/decks";
+import { deckDestination, decksDestination as decks } from "../features/decks";
 import type { Command, DeckCommand, Destination } from "../kit/destinations";
 import { toggledTheme } from "../kit/theme";
 import type { ScreenId } from "../model/types";
@@ -51,14 +50,7 @@ const home: Destination = {
   navigationKey: { key: "h", action: "Home" },
 };
 
-const deck: Destination = {
-  screen: "screen-deck",
-  component: placeholderScreen({ title: "Deck", subtitle: "Cards and progress of this deck.", icon: SquareStack }),
-  needsUser: true,
-  withRail: true,
-  slidesIn: true,
-  above: BackToDecks,
-};
+const deck: Destination = { ...deckDestination, above: BackToDecks };
 
 const stats: Destination = {
   screen: "screen-stats",

@@ -41,6 +41,8 @@ export function Dialog({ label, onClose, className, placement = "center", childr
     <motion.div
       ref={backdropRef}
       className={`dialog-backdrop dialog-${placement}`}
+      // A dialog on its way out lets clicks through to what it uncovers.
+      style={present ? undefined : { pointerEvents: "none" }}
       initial={{ opacity: 0 }}
       animate={{ opacity: 1 }}
       exit={{ opacity: 0 }}

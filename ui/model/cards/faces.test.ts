@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { testCard } from "./test-cards";
 import { CLOZE_ANSWER_STYLE, CLOZE_BLANK_STYLE, IMAGE_FACE_STYLE, IMAGE_STYLE, cardFaceHtml, type CardSide } from "./faces";
-import { CODE_SPAN_STYLE, renderMiniMarkdown, renderPlainTextWithMath } from "./markdown";
+import { CODE_SPAN_STYLE, renderMiniMarkdown, renderPlainTextWithMath, renderRichText } from "./markdown";
 import { escapeHtml } from "./html";
 import type { Card } from "../types";
 
@@ -46,6 +46,8 @@ describe("math", () => {
   it("typesets inline and display formulas", () => {
     expect(renderMiniMarkdown(String.raw`\(x^2\)`)).toMatch(KATEX);
     expect(renderMiniMarkdown(String.raw`\[\int_0^1 x\,dx\]`)).toMatch(DISPLAY);
+    // One-line places set display formulas inline.
+    expect(renderRichText(String.raw`\[\int_0^1 x\,dx\]`, { inlineDisplay: true })).toMatch(KATEX);
   });
 
   it("keeps markdown characters inside a formula away from the markdown passes", () => {

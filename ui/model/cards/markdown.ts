@@ -29,6 +29,8 @@ export interface RichTextOptions {
   rewriteMath?: (source: string) => string;
   /** The one `\htmlStyle` style formulas may use (see `renderMath`). */
   trustedMathStyle?: string;
+  /** Set display formulas inline too, for one-line places such as list rows. */
+  inlineDisplay?: boolean;
 }
 
 /**
@@ -36,12 +38,12 @@ export interface RichTextOptions {
  * written, escaped, and goes through `rewriteHtml` like the text around it.
  */
 export function renderRichText(text: string, options: RichTextOptions = {}): string {
-  const { math = true, markdown = true, rewriteHtml = (html: string) => html, rewriteMath, trustedMathStyle } = options;
+  const { math = true, markdown = true, rewriteHtml = (html: string) => html, rewriteMath, trustedMathStyle, inlineDisplay = false } = options;
   const extraction = math ? extractMath(text) : { text, segments: [] };
   const html = rewriteHtml(markdown ? miniMarkdown(extraction.text) : escapeHtml(extraction.text));
   const render = (segment: MathSegment): string => {
     const source = rewriteMath ? rewriteMath(segment.source) : segment.source;
-    return renderMath(source, segment.display, trustedMathStyle) ?? rewriteHtml(escapeHtml(segment.raw));
+    return renderMath(source, segment.display && !inlineDisplay, trustedMathStyle) ?? rewriteHtml(escapeHtml(segment.raw));
   };
   return restoreMath(html, extraction.segments, render);
 }

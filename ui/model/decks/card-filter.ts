@@ -26,9 +26,31 @@ export const NO_CARD_FILTER: Readonly<CardFilter> = Object.freeze({ search: "", 
 
 const SEARCHED_MEMBERS = ["front", "back", "text", "question", "statement"] as const;
 
+// The searched texts of a card, lower-cased and joined by a character no
+// search text holds, so one `includes` tells whether any of them matches.
+// Cards are never changed in place, so a card's text is worked out once.
+const SEPARATOR = "\u0000";
+const searchTexts = new WeakMap<Card, string>();
+
+function searchText(card: Card): string {
+  let text = searchTexts.get(card);
+  if (text === undefined) {
+    const parts: string[] = [];
+    for (const member of SEARCHED_MEMBERS) {
+      const value = card[member];
+      if (typeof value === "string") parts.push(value.toLowerCase());
+    }
+    if (Array.isArray(card.tags)) for (const tag of card.tags) if (typeof tag === "string") parts.push(tag.toLowerCase());
+    text = parts.join(SEPARATOR);
+    searchTexts.set(card, text);
+  }
+  return text;
+}
+
 /** True when the search text (already trimmed and lower-cased) occurs in the card's texts or tags. */
 export function cardMatchesSearch(card: Card, needle: string): boolean {
   if (needle === "") return true;
+  if (!needle.includes(SEPARATOR)) return searchText(card).includes(needle);
   for (const member of SEARCHED_MEMBERS) {
     const value = card[member];
     if (typeof value === "string" && value.toLowerCase().includes(needle)) return true;

@@ -1,5 +1,5 @@
 // Whole-deck changes to the document. Each returns a new document that reuses
-// every deck it did not change, or the same document when there is nothing to do.
+// every deck it did not change.
 import type { AppData, Deck } from "../types";
 
 /** The document with `deck` appended after all decks. */
@@ -18,4 +18,10 @@ export function withDeckReplaced(data: AppData, deck: Deck): AppData {
 export function withDeckRemoved(data: AppData, id: string): AppData {
   const decks = data.decks.filter((deck) => deck.id !== id);
   return decks.length === data.decks.length ? data : { ...data, decks };
+}
+
+/** The document with each deck of `changed` in place of the stored deck with its id; other decks are reused. */
+export function replaceDecks(data: AppData, ...changed: Deck[]): AppData {
+  const byId = new Map(changed.map((deck) => [deck.id, deck]));
+  return { ...data, decks: data.decks.map((deck) => byId.get(deck.id) ?? deck) };
 }

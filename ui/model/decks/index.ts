@@ -1,6 +1,7 @@
 // Decks: the decks screen's list, the deck screen's card list, copies, merges and edits.
 export * from "./card-actions";
 export * from "./card-filter";
+export * from "./card-save";
 export * from "./document";
 export * from "./duplicate";
 export * from "./edit";

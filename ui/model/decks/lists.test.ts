@@ -83,6 +83,8 @@ describe("deck screen card list", () => {
     [{ search: "loop" }, ["cloze"]],
     [{ search: "sodium" }, ["mc"]],
     [{ search: "urea" }, ["tf"]],
+    // a search never matches across two members
+    [{ search: "tubule nephron" }, []],
     [{ types: ["basic"] }, ["basic", "untyped"]],
     [{ types: ["mc", "tf"] }, ["mc", "tf"]],
     [{ status: "due" }, ["basic", "cloze", "tf", "untyped"]],
@@ -92,6 +94,14 @@ describe("deck screen card list", () => {
     [{ search: "e", types: ["cloze", "tf", "mc"], status: "due" }, ["cloze", "tf"]],
   ])("%j", (fields, visible) => {
     expect(ids(filterCards(cards, filter(fields), TODAY))).toEqual(visible);
+  });
+
+  it("searches a changed card by its new texts", () => {
+    const [card] = cards;
+    expect(filterCards([card!], filter({ search: "tubule" }), TODAY)).toHaveLength(1);
+    const edited = { ...card!, front: "Glomerulus", tags: ["filter"] };
+    expect(filterCards([edited], filter({ search: "tubule" }), TODAY)).toHaveLength(0);
+    expect(filterCards([edited], filter({ search: "glomer" }), TODAY)).toHaveLength(1);
   });
 
   it("names the active filters as chips", () => {

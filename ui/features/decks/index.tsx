@@ -2,6 +2,8 @@
 // operations they run on the document.
 import { Layers } from "lucide-react";
 import type { Destination } from "../../kit/destinations";
+import { DeckScreen } from "./deck";
+import { deckScreenSlots } from "./deck-slots";
 import { DecksScreen } from "./list/DecksScreen";
 
 export const decksDestination: Destination = {
@@ -14,7 +16,19 @@ export const decksDestination: Destination = {
   navigationKey: { key: "d", action: "All decks" },
 };
 
-export { DecksScreen };
+const DeckScreenWithDialogs = () => <DeckScreen slots={deckScreenSlots} />;
+
+/** The deck screen; the app puts its back link above it. */
+export const deckDestination: Destination = {
+  screen: "screen-deck",
+  component: DeckScreenWithDialogs,
+  needsUser: true,
+  withRail: true,
+  slidesIn: true,
+};
+
+export { DecksScreen, DeckScreen };
+export { EditCardDialog } from "./editor";
 export { CreateDeckDialog } from "./dialogs/CreateDeckDialog";
 export { EditDeckDialog, type EditDeckDialogProps } from "./dialogs/EditDeckDialog";
 export { DeleteDeckDialog } from "./dialogs/DeleteDeckDialog";
