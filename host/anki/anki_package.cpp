@@ -8,6 +8,7 @@
 #include "package_archive.hpp"
 #include "temp_database_file.hpp"
 #include "unicode_text.hpp"
+#include "utf8.hpp"
 
 namespace kivora::anki {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "data_file_service.hpp"
 #include "large_buffer.hpp"
+#include "utf8.hpp"
 
 namespace kivora {
 
@@ -226,7 +226,7 @@ bool plain(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; }
 
 void appendString(std::string& out, const std::string& text) {
     // Invalid UTF-8 cannot be written as JSON text; let the library replace it.
-    if (!datafile::isValidUtf8(text)) {
+    if (!isValidUtf8(text)) {
         out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
         return;
     }
@@ -293,7 +293,7 @@ void appendValue(std::string& out, const Json& value) {
 }  // namespace
 
 std::optional<Json> parseJson(std::string_view text) {
-    if (!datafile::isValidUtf8(text)) return std::nullopt;
+    if (!isValidUtf8(text)) return std::nullopt;
     return Parser(text).document();
 }
 

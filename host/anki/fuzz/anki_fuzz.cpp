@@ -17,9 +17,11 @@
 #include "anki_package.hpp"
 #include "field_text.hpp"
 #include "unicode_text.hpp"
+#include "utf8.hpp"
 
 namespace {
 
+using namespace kivora;
 using namespace kivora::anki;
 
 // A zip archive holding `bytes` stored under `name`, built in memory.

@@ -55,16 +55,6 @@ TEST(ClassifyNoteType, JudgesByNameWithoutRegardToCase) {
     EXPECT_EQ(classifyNoteType(""), "basic");
 }
 
-TEST(UnicodeText, ValidatesUtf8Strictly) {
-    EXPECT_TRUE(isValidUtf8("caf\xC3\xA9 \xF0\x9F\x98\x80"));
-    EXPECT_TRUE(isValidUtf8(std::string_view("\0", 1)));
-    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));          // overlong "/"
-    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));      // surrogate
-    EXPECT_FALSE(isValidUtf8("\xF4\x90\x80\x80"));  // above U+10FFFF
-    EXPECT_FALSE(isValidUtf8("\xE2\x82"));          // truncated
-    EXPECT_FALSE(isValidUtf8(std::string_view("\xFF\xFE" "a\0", 4)));  // UTF-16 byte-order mark
-}
-
 TEST(UnicodeText, SplitsTagsAtAnyWhiteSpace) {
     EXPECT_EQ(splitAtWhiteSpace("  vocab\tlevel1\xE3\x80\x80" "b::c \n"),
               (std::vector<std::string>{"vocab", "level1", "b::c"}));
