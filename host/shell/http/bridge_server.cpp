@@ -1,15 +1,13 @@
 #include "bridge_server.hpp"
 
-#include <sys/random.h>
-
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <chrono>
 #include <deque>
 
 #include <httplib.h>
 
+#include "common/crypto.hpp"
 #include "json_codec.hpp"
 #include "large_buffer.hpp"
 
@@ -19,13 +17,6 @@ namespace {
 
 constexpr auto kKeepAlive = std::chrono::seconds(15);
 constexpr unsigned long long kMaxReserve = 512ull << 20;
-
-bool sameSecret(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    unsigned char diff = 0;
-    for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
 
 void refuse(httplib::Response& res, int status, const std::string& message) {
     res.status = status;
@@ -41,19 +32,9 @@ struct BridgeServer::Client {
 };
 
 std::string randomToken() {
-    std::array<unsigned char, 32> bytes{};
-    size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t n = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (n > 0) filled += static_cast<size_t>(n);
-    }
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string token;
-    for (unsigned char b : bytes) {
-        token += hex[b >> 4];
-        token += hex[b & 15];
-    }
-    return token;
+    services::crypto::initialise();
+    const services::crypto::Bytes bytes = services::crypto::randomBytes(32);
+    return services::crypto::hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 BridgeServer::BridgeServer(std::string token, AppAssets& assets, CommandDispatcher& commands)
@@ -94,7 +75,7 @@ void BridgeServer::routes() {
         if (bridged) {
             const std::string token =
                 req.path == "/events" ? req.get_param_value("token") : req.get_header_value("X-Kivora-Token");
-            if (!sameSecret(token, token_)) {
+            if (!services::crypto::constantTimeEqual(token, token_)) {
                 refuse(res, 403, "missing or wrong bridge token");
                 return Handled::Handled;
             }
