@@ -1,13 +1,16 @@
 // Shared end-to-end harness: starts the real `kivora --serve` with a fresh data
 // folder and drives Debian's Chromium at it through playwright-core. Builds nothing.
 import { spawn, type ChildProcess } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
 
 const repoRoot = resolve(fileURLToPath(new URL(".", import.meta.url)), "../..");
+
+/** The version the build gives the host: the interface's package version. */
+export const kivoraVersion = (JSON.parse(readFileSync(join(repoRoot, "ui/package.json"), "utf8")) as { version: string }).version;
 
 /** The built host: $KIVORA_BUILD_DIR/host/main/kivora (default build/). */
 export function kivoraBinary(): string {

@@ -4,6 +4,7 @@ import { join } from "node:path";
 import {
   eventsInPage,
   invokeInPage,
+  kivoraVersion,
   listenInPage,
   observedInPage,
   observePageScript,
@@ -28,7 +29,7 @@ describe("browser mode", () => {
     const { page, server } = kivora;
     expect(await page.title()).toBe("Kivora");
     const config = await page.evaluate(() => (window as unknown as { __KIVORA__: Record<string, string> }).__KIVORA__);
-    expect(config.version).toBe("0.9.7");
+    expect(config.version).toBe(kivoraVersion);
     expect(config.platform).toBe("linux");
     expect(config.dataDir).toBe(server.dataDir);
     expect(config.bridgeToken).toMatch(/^[0-9a-f]{64}$/);

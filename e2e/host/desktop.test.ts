@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
-import { hostEnv, makeDataDir, runKivora } from "../harness/index";
+import { hostEnv, kivoraVersion, makeDataDir, runKivora } from "../harness/index";
 import { desktopTestsAvailable, startWebDriver, startXvfb, WebDriverSession, type Display, type WebDriver } from "../harness/desktop";
 
 const SIGN_IN_FAILED = "Google sign in failed. Please try again.";
@@ -40,7 +40,7 @@ describe.skipIf(!available.ok)("desktop window", () => {
         `return { origin: location.origin, version: window.__KIVORA__.version, token: window.__KIVORA__.bridgeToken ?? null,
                   theme: document.documentElement.dataset.theme };`,
       );
-      expect(page).toEqual({ origin: "kivora-app://app", version: "0.9.7", token: null, theme: "dark" });
+      expect(page).toEqual({ origin: "kivora-app://app", version: kivoraVersion, token: null, theme: "dark" });
       // A fresh data folder has no account: the booted interface asks to sign in.
       await expect.poll(() => session.execute(currentScreen), { timeout: 15_000 }).toBe("screen-auth");
 

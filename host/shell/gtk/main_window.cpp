@@ -113,7 +113,8 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
                          G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
                              WebKitApplicationInfo* info = webkit_application_info_new();
                              webkit_application_info_set_name(info, "Kivora");
-                             webkit_application_info_set_version(info, 0, 9, 7);
+                             webkit_application_info_set_version(info, KIVORA_VERSION_MAJOR, KIVORA_VERSION_MINOR,
+                                                                 KIVORA_VERSION_PATCH);
                              webkit_automation_session_set_application_info(session, info);
                              webkit_application_info_unref(info);
                              g_signal_connect(session, "create-web-view",

@@ -20,7 +20,7 @@ protected:
     TempFolder temp;
     RuntimeConfig config = [this] {
         RuntimeConfig c;
-        c.version = "0.9.7";
+        c.version = "1.2.3";
         c.platform = "linux";
         c.accountServiceUrl = "http://127.0.0.1:54321";
         c.backendUrl = "https://api.example.com/base";
