@@ -3,7 +3,8 @@
 // arguments in, one JSON value out. A command reports its outcome inside the
 // value it returns; an unexpected result (std::unexpected) means the call itself
 // could not run (missing or non-string argument, unreadable data file) and the
-// interface's promise rejects with that message.
+// interface's promise rejects with that message. The data file's document is the
+// exception to "JSON in, JSON out": it crosses the bridge as itself.
 
 #include <expected>
 #include <filesystem>
@@ -53,6 +54,12 @@ using CommandHandler = std::function<CommandResult(const Json& args, const Comma
 struct NamedCommand {
     std::string name;
     CommandHandler handler;
+    // The string argument that a transport may take from the raw request body
+    // instead of from JSON (empty: none). A document of many megabytes then
+    // crosses without being escaped by the page and unescaped here.
+    std::string textArgument = {};
+    // A string result goes back as the raw reply body rather than as JSON.
+    bool textResult = false;
 };
 
 // Returns the string argument `name`, or the argument error the interface sees.

@@ -1,26 +1,53 @@
 #include "bridge_server.hpp"
 
-#include <algorithm>
-#include <cstdlib>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
+#include <future>
 
 #include <httplib.h>
 
 #include "common/crypto.hpp"
 #include "json_codec.hpp"
 #include "large_buffer.hpp"
+#include "utf8.hpp"
 
 namespace kivora {
 
 namespace {
 
 constexpr auto kKeepAlive = std::chrono::seconds(15);
-constexpr unsigned long long kMaxReserve = 512ull << 20;
+constexpr const char* kJsonType = "application/json";
+constexpr const char* kTextType = "text/plain; charset=utf-8";
+
+// Every reply goes out through here, uncompressed: loopback gains nothing from
+// compression, and the library compresses any body given to set_content whenever
+// the client accepts it (Brotli at its slowest setting: seconds for a document).
+// A body handed over through a provider of known length is sent as it is, and
+// without being copied once more.
+void reply(httplib::Response& res, int status, std::shared_ptr<const std::string> body, const char* type) {
+    res.status = status;
+    if (body->empty()) {
+        res.set_content("", type);  // an empty body is never compressed
+        return;
+    }
+    const size_t length = body->size();
+    res.set_content_provider(length, type, [body = std::move(body)](size_t offset, size_t size, httplib::DataSink& sink) {
+        return sink.write(body->data() + offset, size);
+    });
+}
 
 void refuse(httplib::Response& res, int status, const std::string& message) {
-    res.status = status;
-    res.set_content(nlohmann::json{{"error", message}}.dump(), "application/json");
+    reply(res, status, std::make_shared<const std::string>(nlohmann::json{{"error", message}}.dump()), kJsonType);
+}
+
+// The media type of a Content-Type value, in lower case and without parameters.
+std::string mediaType(const std::string& contentType) {
+    std::string type = contentType.substr(0, contentType.find(';'));
+    while (!type.empty() && type.back() == ' ') type.pop_back();
+    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return type;
 }
 
 }  // namespace
@@ -85,28 +112,55 @@ void BridgeServer::routes() {
         return Handled::Unhandled;
     });
 
-    // The body is read here rather than by the library so that a document of many
-    // megabytes lands in one buffer prepared from Content-Length, without regrowth.
+    // A JSON body holds the named arguments. A text/plain body is the command's
+    // text argument itself (the data file's document), taken as it arrived. The
+    // body is read here rather than by the library so that it lands in one buffer
+    // prepared from Content-Length, and so that a body cut short runs nothing.
     server_->Post(R"(/ipc/([A-Za-z0-9_]+))", [this](const Request& req, Response& res,
                                                     const httplib::ContentReader& content) {
-        std::string body;
+        const bool declared = req.has_header("Content-Length");
         const auto length = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
-        reserveLarge(body, std::min<unsigned long long>(length, kMaxReserve));
-        content([&body](const char* data, size_t size) {
-            body.append(data, size);
-            return true;
+        if (length > kMaxBodyBytes) {
+            res.set_header("Connection", "close");
+            return refuse(res, 413, "the request body is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MiB");
+        }
+        std::string body;
+        reserveLarge(body, length);
+        bool tooLarge = false;
+        const bool complete = content([&body, &tooLarge](const char* data, size_t size) {
+            tooLarge = body.size() + size > kMaxBodyBytes;
+            if (!tooLarge) body.append(data, size);
+            return !tooLarge;
         });
+        if (tooLarge) {
+            res.set_header("Connection", "close");
+            return refuse(res, 413, "the request body is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MiB");
+        }
+        if (!complete || (declared && body.size() != length))
+            return refuse(res, 400, "the request body ended before its announced length");
+
+        const std::string name = req.matches[1];
+        const NamedCommand* command = commands_.find(name);
+        if (!command) return refuse(res, 404, "command " + name + " not found");
         Json args = Json::object();
-        if (!body.empty()) {
+        if (mediaType(req.get_header_value("Content-Type")) == "text/plain") {
+            if (command->textArgument.empty()) return refuse(res, 415, name + " takes its arguments as JSON");
+            if (!isValidUtf8(body)) return refuse(res, 400, "the text is not valid UTF-8");
+            args[command->textArgument] = std::move(body);
+        } else if (!body.empty()) {
             auto parsed = parseJson(body);
             if (!parsed) return refuse(res, 400, "the arguments are not valid JSON");
             args = std::move(*parsed);
         }
-        const std::string name = req.matches[1];
-        if (!commands_.has(name)) return refuse(res, 404, "command " + name + " not found");
-        auto result = commands_.call(name, std::move(args));
+
+        std::promise<EncodedResult> promise;
+        auto future = promise.get_future();
+        commands_.dispatchReply(name, std::move(args),
+                                [&promise](EncodedResult result) { promise.set_value(std::move(result)); });
+        auto result = future.get();
         if (!result) return refuse(res, 400, result.error());
-        res.set_content(dumpJson(*result), "application/json");
+        const bool text = result->kind == EncodedReply::Kind::text;
+        reply(res, 200, std::make_shared<const std::string>(std::move(result->body)), text ? kTextType : kJsonType);
     });
 
     server_->Get("/events", [this](const Request&, Response& res) {
@@ -152,7 +206,7 @@ void BridgeServer::routes() {
         for (const auto& header : assets_.headersFor(*asset))
             if (header.name != "Content-Type") res.set_header(header.name, header.value);
         if (req.path.starts_with("/assets/")) res.set_header("Cache-Control", "public, max-age=31536000, immutable");
-        res.set_content(asset->body->data(), asset->body->size(), asset->mime);
+        reply(res, 200, asset->body, asset->mime.c_str());
     });
 }
 
