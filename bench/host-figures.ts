@@ -37,20 +37,24 @@ function makeDocument(megabytes: number): string {
 // The interface's transport, as ui/shell/native.ts speaks it, for a page with
 // `window.__KIVORA__.bridgeToken` (browser mode) or the window's message handler.
 const pageInvoke = `async function invoke(command, args = {}) {
+  const text = command === "write_data" ? args.data : undefined;
   const desktop = window.webkit?.messageHandlers?.kivora;
   if (desktop) {
-    const parsed = JSON.parse(await desktop.postMessage(JSON.stringify({ command, args })));
-    if ("error" in parsed && !("ok" in parsed)) throw new Error(parsed.error);
-    return parsed.ok;
+    const reply = await desktop.postMessage(text === undefined ? { command, args: JSON.stringify(args) } : { command, text });
+    if (typeof reply.text === "string") return reply.text;
+    if (typeof reply.json === "string") return JSON.parse(reply.json);
+    throw new Error(reply.error);
   }
   const response = await fetch("/ipc/" + command, {
     method: "POST",
-    headers: { "Content-Type": "application/json", "X-Kivora-Token": window.__KIVORA__.bridgeToken },
-    body: JSON.stringify(args),
+    headers: {
+      "Content-Type": text === undefined ? "application/json" : "text/plain;charset=UTF-8",
+      "X-Kivora-Token": window.__KIVORA__.bridgeToken,
+    },
+    body: text ?? JSON.stringify(args),
   });
-  const body = await response.json();
-  if (!response.ok) throw new Error(body.error);
-  return body;
+  if (!response.ok) throw new Error((await response.json()).error);
+  return (response.headers.get("Content-Type") ?? "").startsWith("text/plain") ? response.text() : response.json();
 }`;
 
 // Runs in the page: median milliseconds of write_data and of read_data for each size.

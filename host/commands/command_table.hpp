@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,7 +20,17 @@
 namespace kivora {
 
 using Json = nlohmann::json;
+// What a command answered, as a value.
 using CommandResult = std::expected<Json, std::string>;
+
+// A result the command wrote as JSON text itself: records of many thousands of
+// entries (an Anki package's cards) are written straight from their fields
+// rather than built as a tree of values first. Transports send it as it is.
+struct JsonText {
+    std::string text;
+};
+// What a handler returns: a value, or its JSON text.
+using HandlerResult = std::expected<std::variant<Json, JsonText>, std::string>;
 
 // A filter of an open-file dialog: a label and the extensions it shows
 // (lower case, without the dot; the dialog matches them without regard to case).
@@ -49,7 +60,7 @@ struct CommandContext {
     ShellServices shell;
 };
 
-using CommandHandler = std::function<CommandResult(const Json& args, const CommandContext&)>;
+using CommandHandler = std::function<HandlerResult(const Json& args, const CommandContext&)>;
 
 struct NamedCommand {
     std::string name;

@@ -31,7 +31,7 @@ void CommandDispatcher::run(const std::string& name, Json args, Finish finish) {
     }
     TaskQueue& queue = isDataFileCommand(name) ? dataFile_ : workers_;
     queue.post([this, command, args = std::move(args), finish = std::move(finish)] {
-        CommandResult result;
+        HandlerResult result;
         try {
             result = command->handler(args, context_);
         } catch (const std::exception& error) {
@@ -42,13 +42,13 @@ void CommandDispatcher::run(const std::string& name, Json args, Finish finish) {
 }
 
 void CommandDispatcher::dispatch(const std::string& name, Json args, Completion done) {
-    run(name, std::move(args), [done = std::move(done)](const NamedCommand&, CommandResult result) {
-        done(std::move(result));
+    run(name, std::move(args), [done = std::move(done)](const NamedCommand&, HandlerResult result) {
+        done(decodeResult(std::move(result)));
     });
 }
 
 void CommandDispatcher::dispatchReply(const std::string& name, Json args, ReplyCompletion done) {
-    run(name, std::move(args), [done = std::move(done)](const NamedCommand& command, CommandResult result) {
+    run(name, std::move(args), [done = std::move(done)](const NamedCommand& command, HandlerResult result) {
         if (!result) return done(std::unexpected(std::move(result.error())));
         done(encodeReply(command, *result));
     });
@@ -67,10 +67,20 @@ CommandResult CommandDispatcher::call(const std::string& name, Json args) {
     return future.get();
 }
 
-EncodedReply encodeReply(const NamedCommand& command, Json& value) {
+EncodedReply encodeReply(const NamedCommand& command, std::variant<Json, JsonText>& result) {
+    if (auto* text = std::get_if<JsonText>(&result)) return {EncodedReply::Kind::json, std::move(text->text)};
+    Json& value = std::get<Json>(result);
     if (command.textResult && value.is_string())
         return {EncodedReply::Kind::text, std::move(value.get_ref<std::string&>())};
     return {EncodedReply::Kind::json, dumpJson(value)};
+}
+
+CommandResult decodeResult(HandlerResult result) {
+    if (!result) return std::unexpected(std::move(result.error()));
+    if (auto* value = std::get_if<Json>(&*result)) return std::move(*value);
+    auto parsed = parseJson(std::get<JsonText>(*result).text);
+    if (!parsed) return std::unexpected(std::string("the command wrote JSON text that does not parse"));
+    return std::move(*parsed);
 }
 
 }  // namespace kivora

@@ -46,7 +46,7 @@ public:
     void finishDataFileCommands();
 
 private:
-    using Finish = std::function<void(const NamedCommand&, CommandResult)>;
+    using Finish = std::function<void(const NamedCommand&, HandlerResult)>;
     void run(const std::string& name, Json args, Finish finish);
 
     std::map<std::string, NamedCommand, std::less<>> commands_;
@@ -56,8 +56,12 @@ private:
     TaskQueue dataFile_{1};
 };
 
-// The reply to `command` for its `value`: the string of a text-result command
-// moves out as itself, anything else is written as JSON text.
-EncodedReply encodeReply(const NamedCommand& command, Json& value);
+// The reply to `command` for what its handler returned: the string of a
+// text-result command moves out as itself, JSON text as it is, and any other
+// value is written as JSON text.
+EncodedReply encodeReply(const NamedCommand& command, std::variant<Json, JsonText>& result);
+
+// What the handler returned, as a value (JSON text is read back).
+CommandResult decodeResult(HandlerResult result);
 
 }  // namespace kivora

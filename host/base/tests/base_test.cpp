@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "file_bytes.hpp"
+#include "json_text.hpp"
 #include "large_buffer.hpp"
 #include "unique_fd.hpp"
 #include "utf8.hpp"
@@ -36,6 +37,26 @@ TEST(Utf8, AcceptsWellFormedTextOnly) {
         {std::string_view("\xFF\xFE" "a\0", 4), false, "UTF-16 byte-order mark"},
     };
     for (const Case& c : cases) EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.why;
+}
+
+TEST(JsonText, EscapesWhatJsonMustAndReplacesWhatIsNotUtf8) {
+    struct Case {
+        std::string_view text;
+        std::string_view literal;
+    };
+    const Case cases[] = {
+        {"", R"("")"},
+        {"caf\xC3\xA9 \xF0\x9F\x98\x80 / plain", "\"caf\xC3\xA9 \xF0\x9F\x98\x80 / plain\""},
+        {"quote\" backslash\\ line\n cr\r tab\t", R"("quote\" backslash\\ line\n cr\r tab\t")"},
+        {std::string_view("bell\x07 nul\0 unit\x1f", 16), R"("bell\u0007 nul\u0000 unit\u001f")"},
+        // Bytes that are not UTF-8 each become U+FFFD; the valid text around them stays.
+        {"a\xFF\xC3\xA9\xE2\x82", "\"a\xEF\xBF\xBD\xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD\""},
+    };
+    for (const Case& c : cases) {
+        std::string out = "[";
+        appendJsonString(out, c.text);
+        EXPECT_EQ(out, "[" + std::string(c.literal)) << c.text;
+    }
 }
 
 TEST(FileBytes, ReadsEveryByteOrSaysWhyNot) {
