@@ -66,7 +66,7 @@ std::string randomToken() {
 
 BridgeServer::BridgeServer(std::string token, AppAssets& assets, CommandDispatcher& commands)
     : token_(std::move(token)), assets_(assets), commands_(commands), server_(std::make_unique<httplib::Server>()) {
-    // Replies are small and awaited: send them at once rather than after a delayed ACK.
+    // Replies are awaited: send their last segment at once rather than after a delayed ACK.
     server_->set_tcp_nodelay(true);
     routes();
 }
