@@ -20,26 +20,40 @@ namespace {
 constexpr auto kKeepAlive = std::chrono::seconds(15);
 constexpr const char* kJsonType = "application/json";
 constexpr const char* kTextType = "text/plain; charset=utf-8";
+const std::string kTooLarge = "the request body is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MiB";
+
+// Whether the connection stays open after a reply. A request refused before its
+// body was read must end its connection: the library would otherwise read the
+// unread body as the next request, line by line into memory without bound.
+enum class Connection { keep, close };
 
 // Every reply goes out through here, uncompressed: loopback gains nothing from
 // compression, and the library compresses any body given to set_content whenever
 // the client accepts it (Brotli at its slowest setting: seconds for a document).
 // A body handed over through a provider of known length is sent as it is, and
 // without being copied once more.
-void reply(httplib::Response& res, int status, std::shared_ptr<const std::string> body, const char* type) {
+void reply(httplib::Response& res, int status, std::shared_ptr<const std::string> body, const char* type,
+           Connection connection = Connection::keep) {
     res.status = status;
     if (body->empty()) {
         res.set_content("", type);  // an empty body is never compressed
         return;
     }
+    const bool close = connection == Connection::close;
+    if (close) res.set_header("Connection", "close");
     const size_t length = body->size();
-    res.set_content_provider(length, type, [body = std::move(body)](size_t offset, size_t size, httplib::DataSink& sink) {
-        return sink.write(body->data() + offset, size);
+    res.set_content_provider(length, type, [body = std::move(body), close](size_t offset, size_t size,
+                                                                           httplib::DataSink& sink) {
+        // Having written the whole reply, a provider that reports failure makes the
+        // library close the connection at once: the client still reads the reply.
+        return sink.write(body->data() + offset, size) && !close;
     });
 }
 
-void refuse(httplib::Response& res, int status, const std::string& message) {
-    reply(res, status, std::make_shared<const std::string>(nlohmann::json{{"error", message}}.dump()), kJsonType);
+void refuse(httplib::Response& res, int status, const std::string& message,
+            Connection connection = Connection::keep) {
+    reply(res, status, std::make_shared<const std::string>(nlohmann::json{{"error", message}}.dump()), kJsonType,
+          connection);
 }
 
 // The media type of a Content-Type value, in lower case and without parameters.
@@ -90,12 +104,13 @@ void BridgeServer::routes() {
 
     // Every request, before any route: refuse what does not come from our own page.
     server_->set_pre_routing_handler([this](const Request& req, Response& res) {
+        // Refused before any body is read, so the connection ends with the refusal.
         if (!hostAllowed(req.get_header_value("Host"))) {
-            refuse(res, 403, "forbidden host");
+            refuse(res, 403, "forbidden host", Connection::close);
             return Handled::Handled;
         }
         if (req.has_header("Origin") && !originAllowed(req.get_header_value("Origin"))) {
-            refuse(res, 403, "forbidden origin");
+            refuse(res, 403, "forbidden origin", Connection::close);
             return Handled::Handled;
         }
         const bool bridged = req.path.starts_with("/ipc/") || req.path == "/events";
@@ -103,7 +118,7 @@ void BridgeServer::routes() {
             const std::string token =
                 req.path == "/events" ? req.get_param_value("token") : req.get_header_value("X-Kivora-Token");
             if (!services::crypto::constantTimeEqual(token, token_)) {
-                refuse(res, 403, "missing or wrong bridge token");
+                refuse(res, 403, "missing or wrong bridge token", Connection::close);
                 return Handled::Handled;
             }
         }
@@ -120,10 +135,7 @@ void BridgeServer::routes() {
                                                     const httplib::ContentReader& content) {
         const bool declared = req.has_header("Content-Length");
         const auto length = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
-        if (length > kMaxBodyBytes) {
-            res.set_header("Connection", "close");
-            return refuse(res, 413, "the request body is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MiB");
-        }
+        if (length > kMaxBodyBytes) return refuse(res, 413, kTooLarge, Connection::close);
         std::string body;
         reserveLarge(body, length);
         bool tooLarge = false;
@@ -132,12 +144,9 @@ void BridgeServer::routes() {
             if (!tooLarge) body.append(data, size);
             return !tooLarge;
         });
-        if (tooLarge) {
-            res.set_header("Connection", "close");
-            return refuse(res, 413, "the request body is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MiB");
-        }
+        if (tooLarge) return refuse(res, 413, kTooLarge, Connection::close);
         if (!complete || (declared && body.size() != length))
-            return refuse(res, 400, "the request body ended before its announced length");
+            return refuse(res, 400, "the request body ended before its announced length", Connection::close);
 
         const std::string name = req.matches[1];
         const NamedCommand* command = commands_.find(name);

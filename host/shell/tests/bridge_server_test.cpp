@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,31 +56,43 @@ protected:
         return {{"X-Kivora-Token", *config.bridgeToken}, {"Origin", "http://" + self()}};
     }
 
+    struct Exchange {
+        std::string reply;
+        bool closed = false;  // by the server, rather than left open until the client gave up
+    };
+
     // Sends `head` and `body` as they are over a fresh connection, optionally
-    // closes the sending side, and returns everything the server answered until
-    // it closed the connection (or went quiet for five seconds).
-    std::string exchange(const std::string& head, const std::string& body, bool closeSending) const {
+    // closes the sending side, and collects what the server answers until it
+    // closes the connection or stays silent for five seconds.
+    Exchange exchange(const std::string& head, const std::string& body, bool closeSending) const {
         UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
         ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-        if (::connect(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return "";
+        if (::connect(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return {};
         const timeval quiet{5, 0};
         ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &quiet, sizeof quiet);
         const std::string request = head + body;
         ::send(socket.get(), request.data(), request.size(), MSG_NOSIGNAL);
         if (closeSending) ::shutdown(socket.get(), SHUT_WR);
-        std::string reply;
+        Exchange result;
         char buffer[4096];
-        for (ssize_t n; (n = ::recv(socket.get(), buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, static_cast<size_t>(n));
-        return reply;
+        for (;;) {
+            const ssize_t n = ::recv(socket.get(), buffer, sizeof buffer, 0);
+            if (n > 0) result.reply.append(buffer, static_cast<size_t>(n));
+            result.closed = n == 0 || (n < 0 && errno == ECONNRESET);
+            if (n <= 0) return result;
+        }
     }
 
+    std::string requestHead(const std::string& command, const std::string& type, size_t length,
+                            const std::string& token) const {
+        return "POST /ipc/" + command + " HTTP/1.1\r\nHost: " + self() + "\r\nX-Kivora-Token: " + token +
+               "\r\nContent-Type: " + type + "\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+    }
     std::string requestHead(const std::string& command, const std::string& type, size_t length) const {
-        return "POST /ipc/" + command + " HTTP/1.1\r\nHost: " + self() + "\r\nX-Kivora-Token: " +
-               *config.bridgeToken + "\r\nContent-Type: " + type + "\r\nContent-Length: " + std::to_string(length) +
-               "\r\nConnection: close\r\n\r\n";
+        return requestHead(command, type, length, *config.bridgeToken);
     }
 
     std::filesystem::path dataFile() const { return temp.path() / "kivora-data.json"; }
@@ -179,18 +192,35 @@ TEST_F(BridgeServerTest, ABodyShorterThanItsLengthRunsNothing) {
         exchange(requestHead("write_data", c.type, c.sent.size() + 100), c.sent, true);
         EXPECT_EQ(dataFileText(), "kept") << c.type;
     }
-    // The same requests whole do run.
-    const std::string whole = exchange(requestHead("write_data", "text/plain", 4), "next", false);
-    EXPECT_NE(whole.find("200 OK"), std::string::npos) << whole;
+    // The same request whole does run.
+    std::string head = requestHead("write_data", "text/plain", 4);
+    head.insert(head.size() - 2, "Connection: close\r\n");
+    const Exchange whole = exchange(head, "next", false);
+    EXPECT_TRUE(whole.reply.starts_with("HTTP/1.1 200")) << whole.reply;
     EXPECT_EQ(dataFileText(), "next");
 }
 
-TEST_F(BridgeServerTest, ABodyOverTheLimitIsRefusedBeforeItIsSent) {
+// Refused before its body is read, a request ends its connection at once: the
+// body is neither waited for nor read as further requests.
+TEST_F(BridgeServerTest, RefusalsBeforeTheBodyEndTheConnection) {
     ASSERT_EQ(post("write_data", "kept", ownPage(), "text/plain")->body, "true");
-    // Only the head goes out: the refusal must come without waiting for the body.
-    const std::string reply = exchange(requestHead("write_data", "text/plain", kMaxBodyBytes + 1), "", false);
-    EXPECT_TRUE(reply.starts_with("HTTP/1.1 413")) << reply;
-    EXPECT_NE(reply.find("larger than 512 MiB"), std::string::npos) << reply;
+    struct Case {
+        std::string name;
+        std::string head;
+        std::string status;
+    };
+    const std::vector<Case> cases{
+        {"over the limit", requestHead("write_data", "text/plain", kMaxBodyBytes + 1), "413"},
+        {"wrong token", requestHead("write_data", "text/plain", 1 << 20, std::string(64, 'a')), "403"},
+    };
+    const std::string start(64 << 10, 'x');  // the first part of a body that would go on, with no line break
+    for (const auto& c : cases) {
+        const Exchange refused = exchange(c.head, start, false);
+        EXPECT_TRUE(refused.reply.starts_with("HTTP/1.1 " + c.status)) << c.name << ": " << refused.reply;
+        EXPECT_TRUE(refused.closed) << c.name;
+    }
+    const Exchange tooLarge = exchange(cases[0].head, "", false);
+    EXPECT_NE(tooLarge.reply.find("larger than 512 MiB"), std::string::npos) << tooLarge.reply;
     EXPECT_EQ(dataFileText(), "kept");
 }
 
