@@ -63,16 +63,16 @@ protected:
 
     // Sends `head` and `body` as they are over a fresh connection, optionally
     // closes the sending side, and collects what the server answers until it
-    // closes the connection or stays silent for five seconds.
-    Exchange exchange(const std::string& head, const std::string& body, bool closeSending) const {
+    // closes the connection or stays silent for `quiet` seconds.
+    Exchange exchange(const std::string& head, const std::string& body, bool closeSending, long quiet = 5) const {
         UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
         ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
         if (::connect(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return {};
-        const timeval quiet{5, 0};
-        ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &quiet, sizeof quiet);
+        const timeval silence{quiet, 0};
+        ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &silence, sizeof silence);
         const std::string request = head + body;
         ::send(socket.get(), request.data(), request.size(), MSG_NOSIGNAL);
         if (closeSending) ::shutdown(socket.get(), SHUT_WR);
@@ -215,7 +215,8 @@ TEST_F(BridgeServerTest, RefusalsBeforeTheBodyEndTheConnection) {
     };
     const std::string start(64 << 10, 'x');  // the first part of a body that would go on, with no line break
     for (const auto& c : cases) {
-        const Exchange refused = exchange(c.head, start, false);
+        // Waiting less than the server's own five seconds for a silent client.
+        const Exchange refused = exchange(c.head, start, false, 3);
         EXPECT_TRUE(refused.reply.starts_with("HTTP/1.1 " + c.status)) << c.name << ": " << refused.reply;
         EXPECT_TRUE(refused.closed) << c.name;
     }
