@@ -136,10 +136,13 @@ void BridgeServer::routes() {
         const bool declared = req.has_header("Content-Length");
         const auto length = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
         if (length > kMaxBodyBytes) return refuse(res, 413, kTooLarge, Connection::close);
+        // A request with neither a length nor chunks has no body; the library would
+        // otherwise wait for the connection to close.
+        const bool chunked = req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
         std::string body;
         reserveLarge(body, length);
         bool tooLarge = false;
-        const bool complete = content([&body, &tooLarge](const char* data, size_t size) {
+        const bool complete = !(declared || chunked) || content([&body, &tooLarge](const char* data, size_t size) {
             tooLarge = body.size() + size > kMaxBodyBytes;
             if (!tooLarge) body.append(data, size);
             return !tooLarge;

@@ -200,6 +200,16 @@ TEST_F(BridgeServerTest, ABodyShorterThanItsLengthRunsNothing) {
     EXPECT_EQ(dataFileText(), "next");
 }
 
+TEST_F(BridgeServerTest, ARequestWithNeitherLengthNorChunksHasNoBody) {
+    ASSERT_EQ(post("write_data", "kept", ownPage(), "text/plain")->body, "true");
+    const std::string head = "POST /ipc/read_data HTTP/1.1\r\nHost: " + self() + "\r\nX-Kivora-Token: " +
+                             *config.bridgeToken + "\r\nConnection: close\r\n\r\n";
+    // Answered without waiting for a body to end (the server would give up after five seconds).
+    const Exchange read = exchange(head, "", false, 3);
+    EXPECT_TRUE(read.reply.starts_with("HTTP/1.1 200")) << read.reply;
+    EXPECT_TRUE(read.reply.ends_with("\r\n\r\nkept")) << read.reply;
+}
+
 // Refused before its body is read, a request ends its connection at once: the
 // body is neither waited for nor read as further requests.
 TEST_F(BridgeServerTest, RefusalsBeforeTheBodyEndTheConnection) {
