@@ -81,6 +81,33 @@ const pageTimings = `async (sizes, repeats) => {
 
 type Timings = Record<number, { bytes: number; write: number; read: number }>;
 
+// The host's own share in browser mode: the same calls from this process with the
+// body encoded beforehand, so that neither a page nor its HTTP stack is timed.
+async function hostShare(url: string, token: string): Promise<Timings> {
+  const result: Timings = {};
+  for (const mb of sizes) {
+    const body = Buffer.from(makeDocument(mb));
+    const writes: number[] = [];
+    const reads: number[] = [];
+    for (let i = 0; i < repeats; i++) {
+      let start = performance.now();
+      const written = await fetch(`${url}ipc/write_data`, {
+        method: "POST",
+        headers: { "Content-Type": "text/plain;charset=UTF-8", "X-Kivora-Token": token },
+        body,
+      });
+      if ((await written.json()) !== true) throw new Error("write_data failed");
+      writes.push(performance.now() - start);
+      start = performance.now();
+      const read = await fetch(`${url}ipc/read_data`, { method: "POST", headers: { "X-Kivora-Token": token } });
+      if ((await read.arrayBuffer()).byteLength !== body.length) throw new Error("read_data returned another text");
+      reads.push(performance.now() - start);
+    }
+    result[mb] = { bytes: body.length, write: median(writes), read: median(reads) };
+  }
+  return result;
+}
+
 function atomicReplace(dir: string, bytes: number): number {
   const out = execFileSync(join(buildDir, "bench/kivora_bench_raw_write"), [dir, String(bytes), String(repeats)]);
   return Number(out.toString().trim());
@@ -100,14 +127,18 @@ it("host figures", async () => {
   const server = await startKivora({ dataDir });
   const browser = await launchChromium();
   let browserMode: Timings;
+  let token: string;
   try {
     const page = await browser.newPage();
     await page.goto(server.url, { waitUntil: "load" });
+    token = await page.evaluate(() => (window as unknown as { __KIVORA__: { bridgeToken: string } }).__KIVORA__.bridgeToken);
     browserMode = await page.evaluate(`(${pageTimings})(${JSON.stringify(sizes)}, ${repeats})`);
   } finally {
     await browser.close();
   }
   for (const mb of sizes) console.log(`browser mode ${mb} MB: write ${browserMode[mb].write.toFixed(1)} ms, read ${browserMode[mb].read.toFixed(1)} ms`);
+  const host = await hostShare(server.url, token);
+  for (const mb of sizes) console.log(`host share ${mb} MB: write ${host[mb].write.toFixed(1)} ms, read ${host[mb].read.toFixed(1)} ms`);
   figures.browserModePeakRssMiB = peakRssMiB(server.process.pid!);
   await server.stop();
 
@@ -165,6 +196,9 @@ it("host figures", async () => {
       browserWriteMs: browserMode[mb].write.toFixed(1),
       browserWriteRatio: ratio(browserMode[mb].write),
       browserReadMs: browserMode[mb].read.toFixed(1),
+      hostShareWriteMs: host[mb].write.toFixed(1),
+      hostShareWriteRatio: ratio(host[mb].write),
+      hostShareReadMs: host[mb].read.toFixed(1),
       desktopWriteMs: desktop?.[mb].write.toFixed(1) ?? "n/a",
       desktopWriteRatio: ratio(desktop?.[mb].write),
       desktopReadMs: desktop?.[mb].read.toFixed(1) ?? "n/a",
