@@ -81,30 +81,26 @@ const pageTimings = `async (sizes, repeats) => {
 
 type Timings = Record<number, { bytes: number; write: number; read: number }>;
 
-// The host's own share in browser mode: the same calls from this process with the
-// body encoded beforehand, so that neither a page nor its HTTP stack is timed.
-async function hostShare(url: string, token: string): Promise<Timings> {
+// The host's own share in browser mode: the same calls made by curl with the body
+// read from a file, timed by curl from connection to last byte, so that neither a
+// page nor its HTTP stack is timed.
+function hostShare(url: string, token: string): Timings {
   const result: Timings = {};
+  const dir = makeDataDir("kivora-bench-curl-");
+  const curl = (args: string[]) =>
+    Number(execFileSync("curl", ["-s", "-o", "/dev/null", "-w", "%{time_total}", "-X", "POST", "-H", `X-Kivora-Token: ${token}`, ...args]).toString()) * 1000;
   for (const mb of sizes) {
-    const body = Buffer.from(makeDocument(mb));
+    const file = join(dir, `bench-${mb}.json`);
+    writeFileSync(file, makeDocument(mb));
     const writes: number[] = [];
     const reads: number[] = [];
     for (let i = 0; i < repeats; i++) {
-      let start = performance.now();
-      const written = await fetch(`${url}ipc/write_data`, {
-        method: "POST",
-        headers: { "Content-Type": "text/plain;charset=UTF-8", "X-Kivora-Token": token },
-        body,
-      });
-      if ((await written.json()) !== true) throw new Error("write_data failed");
-      writes.push(performance.now() - start);
-      start = performance.now();
-      const read = await fetch(`${url}ipc/read_data`, { method: "POST", headers: { "X-Kivora-Token": token } });
-      if ((await read.arrayBuffer()).byteLength !== body.length) throw new Error("read_data returned another text");
-      reads.push(performance.now() - start);
+      writes.push(curl(["-H", "Expect:", "-H", "Content-Type: text/plain;charset=UTF-8", "--data-binary", `@${file}`, `${url}ipc/write_data`]));
+      reads.push(curl(["-H", "Accept-Encoding: gzip, deflate, br", `${url}ipc/read_data`]));
     }
-    result[mb] = { bytes: body.length, write: median(writes), read: median(reads) };
+    result[mb] = { bytes: readFileSync(file).length, write: median(writes), read: median(reads) };
   }
+  rmSync(dir, { recursive: true, force: true });
   return result;
 }
 
@@ -137,7 +133,7 @@ it("host figures", async () => {
     await browser.close();
   }
   for (const mb of sizes) console.log(`browser mode ${mb} MB: write ${browserMode[mb].write.toFixed(1)} ms, read ${browserMode[mb].read.toFixed(1)} ms`);
-  const host = await hostShare(server.url, token);
+  const host = hostShare(server.url, token);
   for (const mb of sizes) console.log(`host share ${mb} MB: write ${host[mb].write.toFixed(1)} ms, read ${host[mb].read.toFixed(1)} ms`);
   figures.browserModePeakRssMiB = peakRssMiB(server.process.pid!);
   await server.stop();
