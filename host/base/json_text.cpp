@@ -1,12 +1,13 @@
 #include "json_text.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 #include "large_buffer.hpp"
 #include "utf8.hpp"
 
 namespace kivora {
 namespace {
-
-bool plain(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; }
 
 void appendEscaped(std::string& out, unsigned char c) {
     switch (c) {
@@ -26,38 +27,50 @@ void appendEscaped(std::string& out, unsigned char c) {
     }
 }
 
-// Valid UTF-8 needs no look at its sequences: only the escaped ASCII characters
-// differ from the text, so runs between them are copied whole.
-void appendValid(std::string& out, std::string_view text) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end) {
-        const char* run = p;
-        while (p < end && plain(static_cast<unsigned char>(*p))) ++p;
-        out.append(run, p);
-        if (p < end) appendEscaped(out, static_cast<unsigned char>(*p++));
-    }
+// True when none of the eight bytes at `p` needs a look: no quote, backslash,
+// control character or byte above ASCII (the usual word-at-a-time tests).
+bool plainWord(const char* p) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const auto below = [](std::uint64_t w, std::uint64_t n) { return (w - ones * n) & ~w & highs; };
+    return ((word & highs) | below(word ^ (ones * '"'), 1) | below(word ^ (ones * '\\'), 1) | below(word, 0x20)) == 0;
 }
 
 }  // namespace
 
+// One pass: runs that need no change are copied whole, UTF-8 sequences are
+// checked as they come, and only quotes, backslashes, control characters and
+// bytes that are not UTF-8 are written otherwise.
 void appendJsonString(std::string& out, std::string_view text) {
-    reserveLarge(out, out.size() + text.size() + 2);
+    if (out.capacity() < out.size() + text.size() + 2) reserveLarge(out, out.size() + text.size() + 2);
     out += '"';
-    if (isValidUtf8(text)) {
-        appendValid(out, text);
-    } else {
-        for (std::size_t pos = 0; pos < text.size();) {
-            const std::size_t length = utf8SequenceAt(text, pos);
-            if (length == 0) {
-                out += "\xEF\xBF\xBD";
-                ++pos;
-            } else {
-                appendValid(out, text.substr(pos, length));
-                pos += length;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* run = begin;
+    const char* p = begin;
+    while (p < end) {
+        while (end - p >= 8 && plainWord(p)) p += 8;
+        if (p == end) break;
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x80) {
+            const std::size_t length = utf8SequenceAt(text, static_cast<std::size_t>(p - begin));
+            if (length > 0) {
+                p += length;
+                continue;
             }
+            out.append(run, p);
+            out += "\xEF\xBF\xBD";
+        } else if (c >= 0x20 && c != '"' && c != '\\') {
+            ++p;
+            continue;
+        } else {
+            out.append(run, p);
+            appendEscaped(out, c);
         }
+        run = ++p;
     }
+    out.append(run, end);
     out += '"';
 }
 

@@ -49,6 +49,8 @@ TEST(JsonText, EscapesWhatJsonMustAndReplacesWhatIsNotUtf8) {
         {"caf\xC3\xA9 \xF0\x9F\x98\x80 / plain", "\"caf\xC3\xA9 \xF0\x9F\x98\x80 / plain\""},
         {"quote\" backslash\\ line\n cr\r tab\t", R"("quote\" backslash\\ line\n cr\r tab\t")"},
         {std::string_view("bell\x07 nul\0 unit\x1f", 16), R"("bell\u0007 nul\u0000 unit\u001f")"},
+        {"a run longer than one word, then \" and \xC3\xA9 inside more of the run",
+         "\"a run longer than one word, then \\\" and \xC3\xA9 inside more of the run\""},
         // Bytes that are not UTF-8 each become U+FFFD; the valid text around them stays.
         {"a\xFF\xC3\xA9\xE2\x82", "\"a\xEF\xBF\xBD\xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD\""},
     };
