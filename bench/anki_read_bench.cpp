@@ -1,5 +1,5 @@
 // Reads one Anki package end to end through the parse_dropped_apkg command, as
-// the bridge calls it (handler plus JSON text of the reply), and prints the
+// the bridge calls it (handler plus the reply's JSON text), and prints the
 // median wall time of the runs and the process's peak memory.
 //   anki_read_bench <package> [runs]
 
@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "dispatcher.hpp"
 #include "import_commands.hpp"
+#include "json_codec.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -20,28 +22,28 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
-    kivora::CommandHandler parse;
+    kivora::NamedCommand parse;
     for (auto& command : kivora::importCommands()) {
-        if (command.name == "parse_dropped_apkg") parse = command.handler;
+        if (command.name == "parse_dropped_apkg") parse = command;
     }
     const kivora::CommandContext context{};
     const kivora::Json args{{"path", argv[1]}};
 
     std::vector<double> seconds;
-    std::size_t replyBytes = 0;
-    std::size_t cards = 0;
+    std::string reply;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        const kivora::CommandResult result = parse(args, context);
-        const std::string reply = result ? result->dump() : "";
+        kivora::HandlerResult result = parse.handler(args, context);
+        reply = result ? kivora::encodeReply(parse, *result).body : "";
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!result || !result->contains("decks")) {
-            std::cerr << "reading failed: " << reply << '\n';
-            return 1;
-        }
-        replyBytes = reply.size();
-        cards = result->at("decks").at(0).at("cards").size();
     }
+    const auto record = kivora::parseJson(reply);
+    if (!record || !record->contains("decks")) {
+        std::cerr << "reading failed: " << reply.substr(0, 200) << '\n';
+        return 1;
+    }
+    const std::size_t replyBytes = reply.size();
+    const std::size_t cards = record->at("decks").at(0).at("cards").size();
     std::ranges::sort(seconds);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

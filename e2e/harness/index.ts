@@ -1,13 +1,16 @@
 // Shared end-to-end harness: starts the real `kivora --serve` with a fresh data
 // folder and drives Debian's Chromium at it through playwright-core. Builds nothing.
 import { spawn, type ChildProcess } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
 
 const repoRoot = resolve(fileURLToPath(new URL(".", import.meta.url)), "../..");
+
+/** The version the build gives the host: the interface's package version. */
+export const kivoraVersion = (JSON.parse(readFileSync(join(repoRoot, "ui/package.json"), "utf8")) as { version: string }).version;
 
 /** The built host: $KIVORA_BUILD_DIR/host/main/kivora (default build/). */
 export function kivoraBinary(): string {
@@ -189,22 +192,45 @@ export async function openKivora(options: OpenOptions = {}): Promise<KivoraPage>
   }
 }
 
-/** Calls a native command from inside the page, through the page's own bridge. */
-export async function invokeInPage<T = unknown>(page: Page, command: string, args: Record<string, unknown> = {}): Promise<T> {
-  return page.evaluate(
-    async ([name, payload]) => {
-      const token = (window as unknown as { __KIVORA__: { bridgeToken: string } }).__KIVORA__.bridgeToken;
-      const response = await fetch(`/ipc/${name}`, {
-        method: "POST",
-        headers: { "Content-Type": "application/json", "X-Kivora-Token": token },
-        body: JSON.stringify(payload),
-      });
-      const body = await response.json();
-      if (!response.ok) throw new Error(body.error ?? `command ${name} failed`);
-      return body;
+/**
+ * Commands whose document travels as the whole request body (text/plain), as the
+ * interface's bridge sends it; a text/plain reply is a text result as itself.
+ */
+export const TEXT_ARGUMENTS: Readonly<Record<string, string>> = { write_data: "data", backup_pre_migration_data: "data" };
+
+interface BridgeCall {
+  /** The server's address ending in "/", or "/" in the page. */
+  base: string;
+  /** The bridge token; in the page, read from the page when absent. */
+  token?: string;
+  command: string;
+  args: Record<string, unknown>;
+  textArguments: Readonly<Record<string, string>>;
+}
+
+/** The browser-mode bridge's request and reply handling; runs in the page or in this process. */
+async function bridgeCall({ base, token, command, args, textArguments }: BridgeCall): Promise<unknown> {
+  const name = textArguments[command];
+  const keys = Object.keys(args);
+  const text = name !== undefined && keys.length === 1 && keys[0] === name && typeof args[name] === "string" ? (args[name] as string) : undefined;
+  const response = await fetch(`${base}ipc/${command}`, {
+    method: "POST",
+    headers: {
+      "Content-Type": text === undefined ? "application/json" : "text/plain;charset=UTF-8",
+      "X-Kivora-Token": token ?? (window as unknown as { __KIVORA__: { bridgeToken: string } }).__KIVORA__.bridgeToken,
     },
-    [command, args] as const,
-  ) as Promise<T>;
+    body: text ?? JSON.stringify(args),
+  });
+  if (!response.ok) {
+    const body = (await response.json().catch(() => null)) as { error?: string } | null;
+    throw new Error(body?.error ?? `command ${command} failed`);
+  }
+  return (response.headers.get("Content-Type") ?? "").startsWith("text/plain") ? response.text() : response.json();
+}
+
+/** Calls a native command from inside the page, the way the page's own bridge does. */
+export async function invokeInPage<T = unknown>(page: Page, command: string, args: Record<string, unknown> = {}): Promise<T> {
+  return page.evaluate(bridgeCall, { base: "/", command, args, textArguments: TEXT_ARGUMENTS }) as Promise<T>;
 }
 
 /**
@@ -250,16 +276,8 @@ export async function bridgeClient(server: KivoraServer): Promise<<T = unknown>(
   const html = await (await fetch(server.url)).text();
   const token = /"bridgeToken":"([0-9a-f]+)"/.exec(html)?.[1];
   if (!token) throw new Error("the served page carries no bridge token");
-  return async <T>(command: string, args: Record<string, unknown> = {}) => {
-    const response = await fetch(`${server.url}ipc/${command}`, {
-      method: "POST",
-      headers: { "Content-Type": "application/json", "X-Kivora-Token": token },
-      body: JSON.stringify(args),
-    });
-    const body = (await response.json()) as T & { error?: string };
-    if (!response.ok) throw new Error(body.error ?? `command ${command} failed`);
-    return body as T;
-  };
+  return async <T>(command: string, args: Record<string, unknown> = {}) =>
+    (await bridgeCall({ base: server.url, token, command, args, textArguments: TEXT_ARGUMENTS })) as T;
 }
 
 /**

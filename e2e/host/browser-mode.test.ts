@@ -4,6 +4,7 @@ import { join } from "node:path";
 import {
   eventsInPage,
   invokeInPage,
+  kivoraVersion,
   listenInPage,
   observedInPage,
   observePageScript,
@@ -28,7 +29,7 @@ describe("browser mode", () => {
     const { page, server } = kivora;
     expect(await page.title()).toBe("Kivora");
     const config = await page.evaluate(() => (window as unknown as { __KIVORA__: Record<string, string> }).__KIVORA__);
-    expect(config.version).toBe("0.9.7");
+    expect(config.version).toBe(kivoraVersion);
     expect(config.platform).toBe("linux");
     expect(config.dataDir).toBe(server.dataDir);
     expect(config.bridgeToken).toMatch(/^[0-9a-f]{64}$/);
@@ -37,13 +38,20 @@ describe("browser mode", () => {
     expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("dark");
   });
 
-  it("round-trips the data file through write_data and read_data", async () => {
+  it("passes the data file's document through write_data and read_data as itself", async () => {
     const { page, server } = kivora;
     expect(await invokeInPage(page, "read_data")).toBeNull();
-    const document = JSON.stringify({ decks: [{ name: "Ünïcødé ✓ 😀" }], settings: {}, stats: {} });
+    const document = JSON.stringify({ decks: [{ name: 'Ünïcødé "quoted" ✓ 😀', back: "line\nbreak \\ back" }], settings: {}, stats: {} });
     expect(await invokeInPage(page, "write_data", { data: document })).toBe(true);
-    expect(await invokeInPage(page, "read_data")).toBe(document);
     expect(readFileSync(join(server.dataDir, "kivora-data.json"), "utf8")).toBe(document);
+    expect(await invokeInPage(page, "read_data")).toBe(document);
+    // On the wire the reply is the file's text itself, uncompressed although Chromium offers Brotli and gzip.
+    const wire = await page.evaluate(async () => {
+      const token = (window as unknown as { __KIVORA__: { bridgeToken: string } }).__KIVORA__.bridgeToken;
+      const response = await fetch("/ipc/read_data", { method: "POST", headers: { "X-Kivora-Token": token } });
+      return { type: response.headers.get("Content-Type"), encoding: response.headers.get("Content-Encoding"), body: await response.text() };
+    });
+    expect(wire).toEqual({ type: "text/plain; charset=utf-8", encoding: null, body: document });
     await expect(invokeInPage(page, "write_data", {})).rejects.toThrow(/data/);
   });
 

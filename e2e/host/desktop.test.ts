@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { desktopRequired } from "../harness/app";
-import { hostEnv, makeDataDir, runKivora } from "../harness/index";
+import { hostEnv, kivoraVersion, makeDataDir, runKivora } from "../harness/index";
 import { desktopTestsAvailable, startWebDriver, startXvfb, WebDriverSession, type Display, type WebDriver } from "../harness/desktop";
 
 const SIGN_IN_FAILED = "Google sign in failed. Please try again.";
@@ -14,11 +14,11 @@ if (!available.ok) {
   console.warn(`desktop end-to-end tests skipped: ${available.reason}`);
 }
 
-// Calls a command through the window's script message handler, as the interface does.
-const invokeScript = `
-  const [command, args, done] = arguments;
-  window.webkit.messageHandlers.kivora.postMessage(JSON.stringify({ command, args }))
-    .then((reply) => done(JSON.parse(reply)), (error) => done({ thrown: String(error) }));
+// Posts a message to the window's script message handler, as the interface does:
+// {command, args: JSON text} or {command, text: the document}.
+const postScript = `
+  const [message, done] = arguments;
+  window.webkit.messageHandlers.kivora.postMessage(message).then(done, (error) => done({ thrown: String(error) }));
 `;
 
 describe.skipIf(!available.ok)("desktop window", () => {
@@ -44,15 +44,17 @@ describe.skipIf(!available.ok)("desktop window", () => {
         `return { origin: location.origin, version: window.__KIVORA__.version, token: window.__KIVORA__.bridgeToken ?? null,
                   theme: document.documentElement.dataset.theme };`,
       );
-      expect(page).toEqual({ origin: "kivora-app://app", version: "0.9.7", token: null, theme: "dark" });
+      expect(page).toEqual({ origin: "kivora-app://app", version: kivoraVersion, token: null, theme: "dark" });
       // A fresh data folder has no account: the booted interface asks to sign in.
       await expect.poll(() => session.execute(currentScreen), { timeout: 15_000 }).toBe("screen-auth");
 
-      const document = JSON.stringify({ decks: [], note: "desktop ✓" });
-      expect(await session.executeAsync(invokeScript, ["write_data", { data: document }])).toEqual({ ok: true });
-      expect(await session.executeAsync(invokeScript, ["read_data", {}])).toEqual({ ok: document });
+      // The document goes out and comes back as a string of its own; other results are JSON text.
+      expect(await session.executeAsync(postScript, [{ command: "read_data" }])).toEqual({ json: "null" });
+      const document = JSON.stringify({ decks: [], note: 'desktop "quoted" ✓ 😀\nline \\ back' });
+      expect(await session.executeAsync(postScript, [{ command: "write_data", text: document }])).toEqual({ json: "true" });
       expect(readFileSync(join(dataDir, "kivora-data.json"), "utf8")).toBe(document);
-      const failed = await session.executeAsync<{ error?: string }>(invokeScript, ["write_data", {}]);
+      expect(await session.executeAsync(postScript, [{ command: "read_data" }])).toEqual({ text: document });
+      const failed = await session.executeAsync<{ error?: string }>(postScript, [{ command: "write_data", args: "{}" }]);
       expect(failed.error).toMatch(/data/);
 
       const rect = await session.windowRect();
@@ -62,7 +64,7 @@ describe.skipIf(!available.ok)("desktop window", () => {
       expect(shrunk.width).toBeGreaterThanOrEqual(960);
       expect(shrunk.height).toBeGreaterThanOrEqual(640);
 
-      expect(await session.executeAsync(invokeScript, ["is_fullscreen", {}])).toEqual({ ok: false });
+      expect(await session.executeAsync(postScript, [{ command: "is_fullscreen", args: "{}" }])).toEqual({ json: "false" });
 
       // Local storage for the next run.
       await session.execute(`localStorage.setItem("kivora-theme", "light"); return true;`);

@@ -5,9 +5,12 @@
 #include "collection_database.hpp"
 #include "field_text.hpp"
 #include "file_bytes.hpp"
+#include "json_text.hpp"
+#include "large_buffer.hpp"
 #include "package_archive.hpp"
 #include "temp_database_file.hpp"
 #include "unicode_text.hpp"
+#include "utf8.hpp"
 
 namespace kivora::anki {
 namespace {
@@ -86,6 +89,46 @@ Outcome<Deck> readAnkiPackageBytes(std::string_view bytes, const std::filesystem
     if (!walked) return Failure(walked.error());
     deck.name = chooseDeckName(deckNames, path);
     return deck;
+}
+
+std::string ankiResultJson(const Outcome<Deck>& outcome) {
+    std::string out;
+    if (!outcome) {
+        out = R"({"error":)";
+        appendJsonString(out, outcome.error());
+        out += '}';
+        return out;
+    }
+    std::size_t estimate = outcome->name.size() + 32;
+    for (const Card& card : outcome->cards) {
+        estimate += card.front.size() + card.back.size() + (card.text ? card.text->size() : 0) + 64;
+        for (const std::string& tag : card.tags) estimate += tag.size() + 3;
+    }
+    reserveLarge(out, estimate + estimate / 8);  // room for escapes too
+    out += R"({"decks":[{"name":)";
+    appendJsonString(out, outcome->name);
+    out += R"(,"cards":[)";
+    bool firstCard = true;
+    for (const Card& card : outcome->cards) {
+        out += firstCard ? R"({"type":)" : R"(,{"type":)";
+        firstCard = false;
+        appendJsonString(out, card.type);
+        out += R"(,"front":)";
+        appendJsonString(out, card.front);
+        out += R"(,"back":)";
+        appendJsonString(out, card.back);
+        out += R"(,"text":)";
+        if (card.text) appendJsonString(out, *card.text);
+        else out += "null";
+        out += R"(,"tags":[)";
+        for (std::size_t i = 0; i < card.tags.size(); ++i) {
+            if (i > 0) out += ',';
+            appendJsonString(out, card.tags[i]);
+        }
+        out += "]}";
+    }
+    out += "]}]}";
+    return out;
 }
 
 }  // namespace kivora::anki

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "outcome.hpp"
 
 namespace kivora::anki {
@@ -41,30 +39,11 @@ Outcome<Deck> readAnkiPackage(const std::filesystem::path& path, const ReadLimit
 Outcome<Deck> readAnkiPackageBytes(std::string_view bytes, const std::filesystem::path& path,
                                    const ReadLimits& limits = {});
 
-// The record handed to the interface: {"decks":[{"name","cards":[...]}]} or
-// {"error": message}. Its keys are inserted in the order the interface reads
-// them (decks; name, cards; type, front, back, text, tags), which a JSON type
-// that keeps insertion order, such as nlohmann::ordered_json, preserves.
-template <class JsonType = nlohmann::ordered_json>
-JsonType ankiResultRecord(Outcome<Deck> outcome) {
-    if (!outcome) return JsonType{{"error", outcome.error()}};
-    JsonType cards = JsonType::array();
-    cards.template get_ref<typename JsonType::array_t&>().reserve(outcome->cards.size());
-    for (Card& card : outcome->cards) {
-        JsonType entry = JsonType::object();
-        entry["type"] = std::move(card.type);
-        entry["front"] = std::move(card.front);
-        entry["back"] = std::move(card.back);
-        entry["text"] = card.text ? JsonType(std::move(*card.text)) : JsonType(nullptr);
-        entry["tags"] = std::move(card.tags);
-        cards.push_back(std::move(entry));
-    }
-    JsonType deck = JsonType::object();
-    deck["name"] = std::move(outcome->name);
-    deck["cards"] = std::move(cards);
-    JsonType record = JsonType::object();
-    record["decks"] = JsonType::array({std::move(deck)});
-    return record;
-}
+// The record handed to the interface, as compact JSON text:
+// {"decks":[{"name","cards":[{"type","front","back","text","tags"}]}]} or
+// {"error": message}, its keys in the order the interface reads them. Written
+// straight from the deck: a package of many thousands of notes would otherwise
+// become as many trees of values, built and freed again only to be written out.
+std::string ankiResultJson(const Outcome<Deck>& outcome);
 
 }  // namespace kivora::anki

@@ -9,6 +9,7 @@
 
 #include "field_text.hpp"
 #include "unicode_text.hpp"
+#include "utf8.hpp"
 
 namespace kivora::anki {
 namespace {

@@ -27,17 +27,17 @@ bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::string cleanFieldText(std::string_view text) {
+    // Markup goes: everything from a "<" to the next ">", and a stray ">" too.
+    // Text between tags is copied a run at a time.
     std::string stripped;
     stripped.reserve(text.size());
-    bool insideTag = false;
-    for (const char c : text) {
-        if (c == '<') {
-            insideTag = true;
-        } else if (c == '>') {
-            insideTag = false;
-        } else if (!insideTag) {
-            stripped.push_back(c);
-        }
+    const auto isBracket = [](char c) { return c == '<' || c == '>'; };
+    for (auto pos = text.begin(); pos != text.end();) {
+        const auto bracket = std::find_if(pos, text.end(), isBracket);
+        stripped.append(pos, bracket);
+        if (bracket == text.end()) break;
+        pos = *bracket == '<' ? std::find(bracket, text.end(), '>') : bracket;
+        if (pos != text.end()) ++pos;
     }
     // "&amp;" goes first, so "&amp;lt;" ends as "<".
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> entities{{
@@ -48,10 +48,15 @@ std::string cleanFieldText(std::string_view text) {
         {"&#39;", "'"},
         {"&quot;", "\""},
     }};
-    for (const auto& [entity, replacement] : entities) {
-        if (stripped.find(entity) != std::string::npos) stripped = replaceAll(std::move(stripped), entity, replacement);
+    if (stripped.find('&') != std::string::npos) {
+        for (const auto& [entity, replacement] : entities) {
+            if (stripped.find(entity) != std::string::npos)
+                stripped = replaceAll(std::move(stripped), entity, replacement);
+        }
     }
-    return std::string(trimWhiteSpace(stripped));
+    const std::string_view trimmed = trimWhiteSpace(stripped);
+    if (trimmed.size() == stripped.size()) return stripped;
+    return std::string(trimmed);
 }
 
 std::string convertAnkiCloze(std::string_view text) {

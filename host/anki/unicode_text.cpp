@@ -57,15 +57,6 @@ std::size_t whiteSpaceBefore(std::string_view text, std::size_t end) {
 
 }  // namespace
 
-bool isValidUtf8(std::string_view bytes) {
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        const Decoded d = decodeAt(bytes, pos);
-        if (d.length == 0) return false;
-        pos += d.length;
-    }
-    return true;
-}
-
 bool isWhiteSpace(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||

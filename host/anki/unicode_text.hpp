@@ -1,15 +1,11 @@
 #pragma once
-// UTF-8 checks and the white-space rules used for field text and tags.
+// The white-space rules used for field text and tags.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kivora::anki {
-
-// True when `bytes` is well-formed UTF-8: no overlong forms, no surrogates,
-// nothing above U+10FFFF, no truncated sequence.
-bool isValidUtf8(std::string_view bytes);
 
 // The Unicode White_Space property.
 bool isWhiteSpace(char32_t codePoint);

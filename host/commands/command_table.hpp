@@ -3,7 +3,8 @@
 // arguments in, one JSON value out. A command reports its outcome inside the
 // value it returns; an unexpected result (std::unexpected) means the call itself
 // could not run (missing or non-string argument, unreadable data file) and the
-// interface's promise rejects with that message.
+// interface's promise rejects with that message. The data file's document is the
+// exception to "JSON in, JSON out": it crosses the bridge as itself.
 
 #include <expected>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,7 +20,17 @@
 namespace kivora {
 
 using Json = nlohmann::json;
+// What a command answered, as a value.
 using CommandResult = std::expected<Json, std::string>;
+
+// A result the command wrote as JSON text itself: records of many thousands of
+// entries (an Anki package's cards) are written straight from their fields
+// rather than built as a tree of values first. Transports send it as it is.
+struct JsonText {
+    std::string text;
+};
+// What a handler returns: a value, or its JSON text.
+using HandlerResult = std::expected<std::variant<Json, JsonText>, std::string>;
 
 // A filter of an open-file dialog: a label and the extensions it shows
 // (lower case, without the dot; the dialog matches them without regard to case).
@@ -48,11 +60,17 @@ struct CommandContext {
     ShellServices shell;
 };
 
-using CommandHandler = std::function<CommandResult(const Json& args, const CommandContext&)>;
+using CommandHandler = std::function<HandlerResult(const Json& args, const CommandContext&)>;
 
 struct NamedCommand {
     std::string name;
     CommandHandler handler;
+    // The string argument that a transport may take from the raw request body
+    // instead of from JSON (empty: none). A document of many megabytes then
+    // crosses without being escaped by the page and unescaped here.
+    std::string textArgument = {};
+    // A string result goes back as the raw reply body rather than as JSON.
+    bool textResult = false;
 };
 
 // Returns the string argument `name`, or the argument error the interface sees.

@@ -69,10 +69,10 @@ constexpr std::array<std::string_view, 4> kDataFileCommands{"read_data", "write_
 
 std::vector<NamedCommand> coreCommands() {
     return {
-        {"read_data", readData},
-        {"write_data", writeData},
+        {"read_data", readData, "", true},
+        {"write_data", writeData, "data"},
         {"delete_data", deleteData},
-        {"backup_pre_migration_data", backupPreMigrationData},
+        {"backup_pre_migration_data", backupPreMigrationData, "data"},
         {"open_external", openExternal},
     };
 }

@@ -1,14 +1,14 @@
 #include "data_file_service.hpp"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "large_buffer.hpp"
+#include "file_bytes.hpp"
 #include "unique_fd.hpp"
+#include "utf8.hpp"
 
 namespace kivora::datafile {
 namespace fs = std::filesystem;
@@ -83,21 +83,10 @@ std::expected<std::optional<std::string>, std::string> readData(const fs::path& 
         if (errno == ENOENT) return std::optional<std::string>{};
         return std::unexpected("the data file could not be read: " + std::string(std::strerror(errno)));
     }
-    std::string text;
-    struct stat st{};
-    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) reserveLarge(text, static_cast<size_t>(st.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected("the data file could not be read: " + std::string(std::strerror(errno)));
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    if (!isValidUtf8(text)) return std::unexpected(std::string("the data file is not valid UTF-8 text"));
-    return std::optional<std::string>{std::move(text)};
+    auto text = readRemainingBytes(fd.get());
+    if (!text) return std::unexpected("the data file could not be read: " + text.error());
+    if (!isValidUtf8(*text)) return std::unexpected(std::string("the data file is not valid UTF-8 text"));
+    return std::optional<std::string>{std::move(*text)};
 }
 
 bool writeData(const fs::path& dir, std::string_view data) {
@@ -133,49 +122,6 @@ void removeStaleTemporaryFiles(const fs::path& dir) {
     for (const auto& entry : fs::directory_iterator(dir, error)) {
         if (entry.path().filename().string().starts_with(kTemporaryPrefix)) fs::remove(entry.path(), error);
     }
-}
-
-bool isValidUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        // Plain ASCII, eight bytes at a time.
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            if (word & 0x8080808080808080ull) break;
-            p += 8;
-        }
-        if (p == end) break;
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p <= extra) return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        const bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-        if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        p += extra + 1;
-    }
-    return true;
 }
 
 }  // namespace kivora::datafile

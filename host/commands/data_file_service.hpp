@@ -34,6 +34,4 @@ bool backupPreMigrationData(const std::filesystem::path& dir, std::string_view d
 // only while no write can be running (at start, before commands are served).
 void removeStaleTemporaryFiles(const std::filesystem::path& dir);
 
-bool isValidUtf8(std::string_view text);
-
 }  // namespace kivora::datafile

@@ -4,32 +4,53 @@
 #include <stdexcept>
 
 #include "core_commands.hpp"
+#include "json_codec.hpp"
 
 namespace kivora {
 
 CommandDispatcher::CommandDispatcher(std::vector<NamedCommand> commands, CommandContext context)
     : context_(std::move(context)) {
     for (auto& command : commands) {
-        if (!commands_.emplace(command.name, std::move(command.handler)).second)
-            throw std::logic_error("command registered twice: " + command.name);
+        const std::string name = command.name;
+        if (!commands_.emplace(name, std::move(command)).second)
+            throw std::logic_error("command registered twice: " + name);
     }
 }
 
-void CommandDispatcher::dispatch(const std::string& name, Json args, Completion done) {
+const NamedCommand* CommandDispatcher::find(std::string_view name) const {
     const auto found = commands_.find(name);
-    if (found == commands_.end()) {
-        done(std::unexpected("command " + name + " not found"));
+    return found == commands_.end() ? nullptr : &found->second;
+}
+
+void CommandDispatcher::run(const std::string& name, Json args, Finish finish) {
+    const NamedCommand* command = find(name);
+    if (!command) {
+        NamedCommand unknown{name, {}};
+        finish(unknown, std::unexpected("command " + name + " not found"));
         return;
     }
     TaskQueue& queue = isDataFileCommand(name) ? dataFile_ : workers_;
-    queue.post([this, &handler = found->second, args = std::move(args), done = std::move(done)] {
-        CommandResult result;
+    queue.post([this, command, args = std::move(args), finish = std::move(finish)] {
+        HandlerResult result;
         try {
-            result = handler(args, context_);
+            result = command->handler(args, context_);
         } catch (const std::exception& error) {
             result = std::unexpected(std::string(error.what()));
         }
-        done(std::move(result));
+        finish(*command, std::move(result));
+    });
+}
+
+void CommandDispatcher::dispatch(const std::string& name, Json args, Completion done) {
+    run(name, std::move(args), [done = std::move(done)](const NamedCommand&, HandlerResult result) {
+        done(decodeResult(std::move(result)));
+    });
+}
+
+void CommandDispatcher::dispatchReply(const std::string& name, Json args, ReplyCompletion done) {
+    run(name, std::move(args), [done = std::move(done)](const NamedCommand& command, HandlerResult result) {
+        if (!result) return done(std::unexpected(std::move(result.error())));
+        done(encodeReply(command, *result));
     });
 }
 
@@ -44,6 +65,22 @@ CommandResult CommandDispatcher::call(const std::string& name, Json args) {
     auto future = promise.get_future();
     dispatch(name, std::move(args), [&promise](CommandResult result) { promise.set_value(std::move(result)); });
     return future.get();
+}
+
+EncodedReply encodeReply(const NamedCommand& command, std::variant<Json, JsonText>& result) {
+    if (auto* text = std::get_if<JsonText>(&result)) return {EncodedReply::Kind::json, std::move(text->text)};
+    Json& value = std::get<Json>(result);
+    if (command.textResult && value.is_string())
+        return {EncodedReply::Kind::text, std::move(value.get_ref<std::string&>())};
+    return {EncodedReply::Kind::json, dumpJson(value)};
+}
+
+CommandResult decodeResult(HandlerResult result) {
+    if (!result) return std::unexpected(std::move(result.error()));
+    if (auto* value = std::get_if<Json>(&*result)) return std::move(*value);
+    auto parsed = parseJson(std::get<JsonText>(*result).text);
+    if (!parsed) return std::unexpected(std::string("the command wrote JSON text that does not parse"));
+    return std::move(*parsed);
 }
 
 }  // namespace kivora

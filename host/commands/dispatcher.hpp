@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command_table.hpp"
@@ -13,27 +14,54 @@
 
 namespace kivora {
 
+// A command's result as a transport sends it.
+struct EncodedReply {
+    enum class Kind { json, text };
+    Kind kind = Kind::json;
+    std::string body;  // JSON text, or the command's text result as itself
+};
+using EncodedResult = std::expected<EncodedReply, std::string>;
+
 class CommandDispatcher {
 public:
     using Completion = std::function<void(CommandResult)>;
+    using ReplyCompletion = std::function<void(EncodedResult)>;
 
     CommandDispatcher(std::vector<NamedCommand> commands, CommandContext context);
 
+    // The command called `name`, for what a transport needs to know before
+    // calling it; nullptr when there is none.
+    const NamedCommand* find(std::string_view name) const;
+    bool has(std::string_view name) const { return find(name) != nullptr; }
+
     void dispatch(const std::string& name, Json args, Completion done);
+    // For transports: the result is encoded on the worker, so that no transport
+    // thread (the window's among them) spends time on it, and its value is
+    // released only after `done` has returned, while the reply is being sent.
+    void dispatchReply(const std::string& name, Json args, ReplyCompletion done);
     // Dispatches and waits; for callers that are themselves worker threads.
     CommandResult call(const std::string& name, Json args);
-
-    bool has(const std::string& name) const { return commands_.contains(name); }
 
     // Waits until every data-file command dispatched so far has finished.
     void finishDataFileCommands();
 
 private:
-    std::map<std::string, CommandHandler, std::less<>> commands_;
+    using Finish = std::function<void(const NamedCommand&, HandlerResult)>;
+    void run(const std::string& name, Json args, Finish finish);
+
+    std::map<std::string, NamedCommand, std::less<>> commands_;
     CommandContext context_;
     // Declared last: destroyed first, so pending tasks still see the table.
     TaskQueue workers_{4};
     TaskQueue dataFile_{1};
 };
+
+// The reply to `command` for what its handler returned: the string of a
+// text-result command moves out as itself, JSON text as it is, and any other
+// value is written as JSON text.
+EncodedReply encodeReply(const NamedCommand& command, std::variant<Json, JsonText>& result);
+
+// What the handler returned, as a value (JSON text is read back).
+CommandResult decodeResult(HandlerResult result);
 
 }  // namespace kivora

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "data_file_service.hpp"
+#include "json_text.hpp"
 #include "large_buffer.hpp"
+#include "utf8.hpp"
 
 namespace kivora {
 
@@ -222,53 +223,16 @@ private:
     const char* end_;
 };
 
-bool plain(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; }
-
-void appendString(std::string& out, const std::string& text) {
-    // Invalid UTF-8 cannot be written as JSON text; let the library replace it.
-    if (!datafile::isValidUtf8(text)) {
-        out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-        return;
-    }
-    reserveLarge(out, out.size() + text.size() + 2);
-    out += '"';
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end) {
-        const char* run = p;
-        while (p < end && plain(static_cast<unsigned char>(*p))) ++p;
-        out.append(run, p);
-        if (p == end) break;
-        const unsigned char c = static_cast<unsigned char>(*p++);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default: {
-                static constexpr char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            }
-        }
-    }
-    out += '"';
-}
-
 void appendValue(std::string& out, const Json& value) {
     switch (value.type()) {
-        case Json::value_t::string: appendString(out, value.get_ref<const std::string&>()); break;
+        case Json::value_t::string: appendJsonString(out, value.get_ref<const std::string&>()); break;
         case Json::value_t::object: {
             out += '{';
             bool first = true;
             for (const auto& [key, member] : value.items()) {
                 if (!first) out += ',';
                 first = false;
-                appendString(out, key);
+                appendJsonString(out, key);
                 out += ':';
                 appendValue(out, member);
             }
@@ -293,7 +257,7 @@ void appendValue(std::string& out, const Json& value) {
 }  // namespace
 
 std::optional<Json> parseJson(std::string_view text) {
-    if (!datafile::isValidUtf8(text)) return std::nullopt;
+    if (!isValidUtf8(text)) return std::nullopt;
     return Parser(text).document();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// JSON text in and out of the bridge. Documents of many megabytes cross it as
-// one string argument, so strings are scanned and copied in runs rather than
-// character by character; everything else matches nlohmann::json.
+// JSON text in and out of the bridge. A string argument may run to megabytes
+// (a document sent as JSON rather than as text of its own), so strings are
+// scanned and copied in runs rather than character by character; everything
+// else matches nlohmann::json.
 
 #include <optional>
 #include <string>

@@ -13,9 +13,9 @@
 #include <gtk/gtk.h>
 
 #include "app_assets.hpp"
+#include "app_commands.hpp"
 #include "app_config.hpp"
 #include "bridge_server.hpp"
-#include "command_list.hpp"
 #include "data_file_service.hpp"
 #include "data_folder.hpp"
 #include "deep_links.hpp"
@@ -28,7 +28,6 @@
 #include "main_thread.hpp"
 #include "main_window.hpp"
 #include "options.hpp"
-#include "shell_commands.hpp"
 #include "single_instance.hpp"
 
 namespace kivora {
@@ -115,12 +114,11 @@ int runBrowserMode(Session& session, const Options& options) {
     // The printed address promises a server that answers, services included.
     if (!session.startPreparing(token)) return 1;
     session.preparing->join();
-    // Dialogs still appear when a display exists; with none, pickers answer null.
+    // Dialogs still appear when a display exists; with none, the file dialogs answer null.
     const bool haveDisplay = displayAvailable() && gtk_init_check(nullptr, nullptr);
-    std::vector<NamedCommand> commands = applicationCommands();
-    for (auto& command : shellCommands(session.events, WindowControl{})) commands.push_back(std::move(command));
     session.commands = std::make_unique<CommandDispatcher>(
-        std::move(commands), CommandContext{session.dataDir, desktopServices(haveDisplay, [] { return nullptr; })});
+        applicationCommands(session.events, WindowControl{}),
+        CommandContext{session.dataDir, desktopServices(haveDisplay, [] { return nullptr; })});
     session.server = std::make_unique<BridgeServer>(token, *session.assets, *session.commands);
     auto port = session.server->start(options.port);
     if (!port) {
@@ -145,10 +143,8 @@ int runDesktopMode(Session& session, const Options& options) {
     session.window = std::make_unique<MainWindow>(*session.assets,
                                                   MainWindow::Options{session.dataDir, options.automation});
     MainWindow& window = *session.window;
-    std::vector<NamedCommand> commands = applicationCommands();
-    for (auto& command : shellCommands(session.events, window.control())) commands.push_back(std::move(command));
     session.commands = std::make_unique<CommandDispatcher>(
-        std::move(commands),
+        applicationCommands(session.events, window.control()),
         CommandContext{session.dataDir, desktopServices(true, [&window] { return window.window(); })});
     window.connectCommands(*session.commands);
     session.events.attach([&window](const std::string& event, const nlohmann::json& payload) {

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-type Posted = { command: string; args: unknown };
+type Posted = { command: string; args?: string; text?: string };
 
 // Each case loads the bridge afresh into a page-like global scope.
 async function loadBridge(page: Record<string, unknown>) {
@@ -8,6 +8,9 @@ async function loadBridge(page: Record<string, unknown>) {
   vi.stubGlobal("window", page);
   return import("./native");
 }
+
+// A document as the store writes it: its own quotes, escapes and letters outside ASCII.
+const documentText = JSON.stringify({ decks: [{ name: 'Ünïcødé "quoted" ✓ 😀', note: "line\nbreak \\ back" }] });
 
 describe("native bridge", () => {
   beforeEach(() => vi.unstubAllGlobals());
@@ -19,17 +22,22 @@ describe("native bridge", () => {
     await expect(native.invoke("read_data")).rejects.toThrow("not running inside the native host");
   });
 
-  it("speaks JSON through the desktop message handler", async () => {
+  it("passes the document to the window's handler as its own string, both ways", async () => {
     const posted: Posted[] = [];
+    let stored: string | null = null;
     const page: Record<string, unknown> = {
       webkit: {
         messageHandlers: {
           kivora: {
-            postMessage: async (message: string) => {
-              const request = JSON.parse(message) as Posted;
-              posted.push(request);
-              if (request.command === "write_data") return JSON.stringify({ error: "missing required key data" });
-              return JSON.stringify({ ok: request.command === "read_data" ? null : true });
+            postMessage: async (message: Posted) => {
+              posted.push(message);
+              if (message.command === "read_data") return stored === null ? { json: "null" } : { text: stored };
+              if (message.command === "write_data" && message.text !== undefined) {
+                stored = message.text;
+                return { json: "true" };
+              }
+              if (message.command === "write_data") return { error: "missing required key data" };
+              return { json: JSON.stringify({ echo: JSON.parse(message.args ?? "null") as unknown }) };
             },
           },
         },
@@ -38,7 +46,15 @@ describe("native bridge", () => {
     const native = await loadBridge(page);
     expect(native.isNativeHost()).toBe(true);
     expect(await native.invoke("read_data")).toBeNull();
+    expect(await native.invoke("write_data", { data: documentText })).toBe(true);
+    expect(posted.at(-1)).toEqual({ command: "write_data", text: documentText });
+    expect(await native.invoke("read_data")).toBe(documentText);
+    // Other arguments are JSON; a call the host refuses rejects with its message.
+    expect(await native.invoke("open_external", { url: "https://example.com" })).toEqual({
+      echo: { url: "https://example.com" },
+    });
     await expect(native.invoke("write_data", {})).rejects.toThrow("missing required key data");
+    expect(posted.at(-1)).toEqual({ command: "write_data", args: "{}" });
 
     const received: unknown[] = [];
     const unlisten = native.listen("deep-link", (payload) => received.push(payload));
@@ -47,22 +63,32 @@ describe("native bridge", () => {
     unlisten();
     emit("deep-link", "kivora://ignored");
     expect(received).toEqual(["kivora://auth/callback?code=x"]);
-    await vi.waitFor(() => expect(posted).toContainEqual({ command: "events_ready", args: { event: "deep-link" } }));
+    await vi.waitFor(() => expect(posted).toContainEqual({ command: "events_ready", args: '{"event":"deep-link"}' }));
   });
 
-  it("posts to /ipc with the token in browser mode", async () => {
-    const fetch = vi.fn(async (_url: string, init: RequestInit) => {
-      const args = JSON.parse(init.body as string) as { data?: string };
-      return args.data === undefined
-        ? new Response(JSON.stringify({ error: "missing required key data" }), { status: 400 })
-        : new Response("true", { status: 200 });
+  it("posts the document as the raw body in browser mode and reads it back as the raw reply", async () => {
+    let stored: string | null = null;
+    const fetch = vi.fn(async (url: string, init: RequestInit) => {
+      const headers = init.headers as Record<string, string>;
+      if (headers["X-Kivora-Token"] !== "secret") return new Response('{"error":"forbidden"}', { status: 403 });
+      if (url === "/ipc/read_data") {
+        return stored === null
+          ? new Response("null", { headers: { "Content-Type": "application/json" } })
+          : new Response(stored, { headers: { "Content-Type": "text/plain; charset=utf-8" } });
+      }
+      if (headers["Content-Type"].startsWith("text/plain")) {
+        stored = init.body as string;
+        return new Response("true", { headers: { "Content-Type": "application/json" } });
+      }
+      return new Response(JSON.stringify({ error: "missing required key data" }), { status: 400 });
     });
     vi.stubGlobal("fetch", fetch);
     const native = await loadBridge({ __KIVORA__: { bridgeToken: "secret" } });
-    expect(await native.invoke("write_data", { data: "{}" })).toBe(true);
-    expect(fetch).toHaveBeenCalledWith("/ipc/write_data", expect.objectContaining({ method: "POST" }));
-    const headers = fetch.mock.calls[0][1].headers as Record<string, string>;
-    expect(headers["X-Kivora-Token"]).toBe("secret");
+    expect(await native.invoke("read_data")).toBeNull();
+    expect(await native.invoke("write_data", { data: documentText })).toBe(true);
+    expect(fetch).toHaveBeenLastCalledWith("/ipc/write_data", expect.objectContaining({ method: "POST", body: documentText }));
+    expect(await native.invoke("read_data")).toBe(documentText);
     await expect(native.invoke("write_data", {})).rejects.toThrow("missing required key data");
+    expect(fetch.mock.calls.at(-1)![1]).toMatchObject({ body: "{}", headers: { "Content-Type": "application/json" } });
   });
 });

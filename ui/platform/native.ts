@@ -1,13 +1,28 @@
 // The bridge to the native host: `invoke` calls a named command, `listen`
 // subscribes to host events. Two transports: the desktop web view's script
-// message handler, and browser mode's loopback HTTP bridge.
+// message handler, and browser mode's loopback HTTP bridge. Arguments and
+// results are JSON, except the data file's document, which travels as itself.
 import { runtimeConfig } from "./runtime-config";
 
 export type EventHandler = (payload: unknown) => void;
 export type Unlisten = () => void;
 
+/** What the page posts to the window's handler: JSON arguments, or a command's text argument as itself. */
+interface DesktopMessage {
+  command: string;
+  args?: string;
+  text?: string;
+}
+
+/** The window's answer: a JSON result, a text result as itself, or why the command could not run. */
+interface DesktopReply {
+  json?: string;
+  text?: string;
+  error?: string;
+}
+
 interface WebkitReplyHandler {
-  postMessage(message: string): Promise<unknown>;
+  postMessage(message: DesktopMessage): Promise<DesktopReply>;
 }
 
 declare global {
@@ -45,29 +60,54 @@ function dispatch(event: string, payload: unknown): void {
   }
 }
 
+/**
+ * Commands whose document crosses the bridge as itself rather than as a JSON
+ * string: the name of the argument that travels as the whole message. Results
+ * say for themselves when they are text (the data file's document).
+ */
+const TEXT_ARGUMENTS: Readonly<Record<string, string>> = { write_data: "data", backup_pre_migration_data: "data" };
+
+/** The text argument of a call that carries nothing else, or undefined. */
+function textArgument(command: string, args: Record<string, unknown>): string | undefined {
+  const name = TEXT_ARGUMENTS[command];
+  if (name === undefined) return undefined;
+  const keys = Object.keys(args);
+  const value = args[name];
+  return keys.length === 1 && keys[0] === name && typeof value === "string" ? value : undefined;
+}
+
+async function invokeDesktop(handler: WebkitReplyHandler, command: string, args: Record<string, unknown>): Promise<unknown> {
+  const text = textArgument(command, args);
+  const reply = await handler.postMessage(text === undefined ? { command, args: JSON.stringify(args) } : { command, text });
+  if (typeof reply.text === "string") return reply.text;
+  if (typeof reply.json === "string") return JSON.parse(reply.json) as unknown;
+  throw new Error(reply.error ?? `command ${command} failed`);
+}
+
+async function invokeBrowserMode(token: string, command: string, args: Record<string, unknown>): Promise<unknown> {
+  const text = textArgument(command, args);
+  const response = await fetch(`/ipc/${encodeURIComponent(command)}`, {
+    method: "POST",
+    headers: {
+      "Content-Type": text === undefined ? "application/json" : "text/plain;charset=UTF-8",
+      "X-Kivora-Token": token,
+    },
+    body: text ?? JSON.stringify(args),
+  });
+  if (!response.ok) {
+    const body = (await response.json().catch(() => null)) as { error?: unknown } | null;
+    throw new Error(typeof body?.error === "string" ? body.error : `command ${command} failed`);
+  }
+  const isText = (response.headers.get("Content-Type") ?? "").startsWith("text/plain");
+  return isText ? await response.text() : ((await response.json()) as unknown);
+}
+
 /** Calls a native command. Rejects when the command could not run. */
 export async function invoke<T = unknown>(command: string, args: Record<string, unknown> = {}): Promise<T> {
   const desktop = desktopHandler();
-  if (desktop) {
-    const reply = (await desktop.postMessage(JSON.stringify({ command, args }))) as string;
-    const parsed = JSON.parse(reply) as { ok?: T; error?: string };
-    if ("error" in parsed && !("ok" in parsed)) throw new Error(parsed.error);
-    return parsed.ok as T;
-  }
+  if (desktop) return (await invokeDesktop(desktop, command, args)) as T;
   const token = bridgeToken();
-  if (token !== undefined) {
-    const response = await fetch(`/ipc/${encodeURIComponent(command)}`, {
-      method: "POST",
-      headers: { "Content-Type": "application/json", "X-Kivora-Token": token },
-      body: JSON.stringify(args),
-    });
-    const body = (await response.json()) as unknown;
-    if (!response.ok) {
-      const message = (body as { error?: unknown } | null)?.error;
-      throw new Error(typeof message === "string" ? message : `command ${command} failed`);
-    }
-    return body as T;
-  }
+  if (token !== undefined) return (await invokeBrowserMode(token, command, args)) as T;
   throw new Error("not running inside the native host");
 }
 

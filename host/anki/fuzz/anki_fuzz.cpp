@@ -9,6 +9,8 @@
 #include <zip.h>
 #include <zstd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,9 +19,11 @@
 #include "anki_package.hpp"
 #include "field_text.hpp"
 #include "unicode_text.hpp"
+#include "utf8.hpp"
 
 namespace {
 
+using namespace kivora;
 using namespace kivora::anki;
 
 // A zip archive holding `bytes` stored under `name`, built in memory.
@@ -60,8 +64,8 @@ std::string compressed(std::string_view bytes) {
 void readPackage(std::string_view package) {
     const ReadLimits limits{std::uint64_t{64} << 20};
     const Outcome<Deck> deck = readAnkiPackageBytes(package, "fuzz.apkg", limits);
-    const std::string record = ankiResultRecord(deck).dump();
-    if (record.empty()) __builtin_trap();
+    // Whatever the package holds, the record is JSON text.
+    if (!nlohmann::json::accept(ankiResultJson(deck))) __builtin_trap();
 }
 
 }  // namespace

@@ -299,11 +299,11 @@ TEST_F(AnkiPackageTest, ResultRecordKeepsItsKeyOrder) {
     Collection collection = withNotes({{1, "The {{c1::Seine}}\x1f" "river", "geo"}, {1, "Front\x1f" "Back"}});
     collection.decksJson = R"({"2":{"name":"Rivers"}})";
     const Outcome<Deck> deck = read(fixtures::legacyPackage(collection));
-    EXPECT_EQ(ankiResultRecord(deck).dump(),
+    EXPECT_EQ(ankiResultJson(deck),
               R"({"decks":[{"name":"Rivers","cards":[)"
               R"({"type":"cloze","front":"The {{c1::Seine}}","back":"river","text":"The {{Seine}}","tags":["geo"]},)"
               R"({"type":"basic","front":"Front","back":"Back","text":null,"tags":[]}]}]})");
-    EXPECT_EQ(ankiResultRecord(Failure("Failed to read notes")).dump(), R"({"error":"Failed to read notes"})");
+    EXPECT_EQ(ankiResultJson(Failure("Failed to read notes \"x\"")), R"({"error":"Failed to read notes \"x\""})");
 }
 
 TEST_F(AnkiPackageTest, ConcurrentReadingsKeepApart) {

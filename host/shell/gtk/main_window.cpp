@@ -1,11 +1,14 @@
 #include "main_window.hpp"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gobject_ptr.hpp"
 #include "json_codec.hpp"
+#include "large_buffer.hpp"
 #include "main_thread.hpp"
+#include "utf8.hpp"
 
 namespace kivora {
 
@@ -16,6 +19,21 @@ constexpr int kWidth = 1280, kHeight = 820, kMinWidth = 960, kMinHeight = 640;
 constexpr GdkRGBA kBackground{0x1a / 255.0, 0x1a / 255.0, 0x1a / 255.0, 1.0};
 
 GdkAtom uriListAtom() { return gdk_atom_intern_static_string("text/uri-list"); }
+
+// The string property `name` of a script value as UTF-8, or nullopt when the
+// property is missing or not a string.
+std::optional<std::string> stringProperty(JSCValue* object, const char* name) {
+    if (!jsc_value_is_object(object)) return std::nullopt;
+    GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
+    if (!value || !jsc_value_is_string(value.get())) return std::nullopt;
+    GBytesPtr bytes(jsc_value_to_string_as_bytes(value.get()));
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+    std::string text;
+    reserveLarge(text, size);
+    text.append(data, size);
+    return text;
+}
 
 // A drag that starts outside the application and carries files.
 bool isOutsideFileDrag(GdkDragContext* context) {
@@ -48,6 +66,25 @@ void setWindowIcon(GtkWindow* window, AppAssets& assets) {
 }
 
 }  // namespace
+
+MainWindow::PendingReply::PendingReply(JSCContext* context, WebKitScriptMessageReply* reply)
+    : context_(JSC_CONTEXT(g_object_ref(context))), reply_(webkit_script_message_reply_ref(reply)) {}
+
+MainWindow::PendingReply::~PendingReply() {
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+}
+
+void MainWindow::PendingReply::answer(EncodedResult result) {
+    const char* key = !result ? "error" : result->kind == EncodedReply::Kind::text ? "text" : "json";
+    const std::string& body = result ? result->body : result.error();
+    // The script string is made from a copy of the bytes, so they may be borrowed.
+    GBytesPtr bytes(g_bytes_new_static(body.data(), body.size()));
+    GObjectPtr<JSCValue> value(jsc_value_new_string_from_bytes(context_, bytes.get()));
+    GObjectPtr<JSCValue> object(jsc_value_new_object(context_, nullptr, nullptr));
+    jsc_value_object_set_property(object.get(), key, value.get());
+    webkit_script_message_reply_return_value(reply_, object.get());
+}
 
 MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
     const auto storage = options.dataDir / "webview";
@@ -115,7 +152,8 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
                          G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
                              WebKitApplicationInfo* info = webkit_application_info_new();
                              webkit_application_info_set_name(info, "Kivora");
-                             webkit_application_info_set_version(info, 0, 9, 7);
+                             webkit_application_info_set_version(info, KIVORA_VERSION_MAJOR, KIVORA_VERSION_MINOR,
+                                                                 KIVORA_VERSION_PATCH);
                              webkit_automation_session_set_application_info(session, info);
                              webkit_application_info_unref(info);
                              g_signal_connect(session, "create-web-view",
@@ -189,35 +227,48 @@ void MainWindow::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self)
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
+// The page posts {command, args?: JSON text of the named arguments, text?: the
+// command's text argument as a string} and receives {json: JSON text},
+// {text: the command's text result} or {error: message}.
 gboolean MainWindow::onScriptMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                      gpointer self) {
     auto* window = static_cast<MainWindow*>(self);
-    GCharPtr text(jsc_value_to_string(message));
-    auto request = parseJson(text ? std::string_view(text.get()) : std::string_view()).value_or(Json());
-    JSCContext* context = jsc_value_get_context(message);
-
-    auto answer = [context, reply](const std::string& json) {
-        JSCValue* value = jsc_value_new_string(context, json.c_str());
-        webkit_script_message_reply_return_value(reply, value);
-        g_object_unref(value);
-    };
-    if (!request.is_object() || !request.contains("command") || !request["command"].is_string() || !window->commands_) {
-        answer(nlohmann::json{{"error", "malformed command message"}}.dump());
+    auto pending = std::make_shared<PendingReply>(jsc_value_get_context(message), reply);
+    const auto command = stringProperty(message, "command");
+    const NamedCommand* found = command && window->commands_ ? window->commands_->find(*command) : nullptr;
+    if (!command || !window->commands_) {
+        pending->answer(std::unexpected(std::string("malformed command message")));
         return TRUE;
     }
-    const std::string command = request["command"];
-    Json args = request.contains("args") ? std::move(request["args"]) : Json::object();
-
-    g_object_ref(context);
-    webkit_script_message_reply_ref(reply);
-    window->commands_->dispatch(command, std::move(args), [context, reply](CommandResult result) {
-        std::string json = result ? dumpJson(Json{{"ok", std::move(*result)}}) : dumpJson(Json{{"error", result.error()}});
-        runOnMainThread([context, reply, json = std::move(json)] {
-            JSCValue* value = jsc_value_new_string(context, json.c_str());
-            webkit_script_message_reply_return_value(reply, value);
-            g_object_unref(value);
-            webkit_script_message_reply_unref(reply);
-            g_object_unref(context);
+    if (!found) {
+        pending->answer(std::unexpected("command " + *command + " not found"));
+        return TRUE;
+    }
+    Json args = Json::object();
+    if (auto json = stringProperty(message, "args")) {
+        auto parsed = parseJson(*json);
+        if (!parsed) {
+            pending->answer(std::unexpected(std::string("the arguments are not valid JSON")));
+            return TRUE;
+        }
+        args = std::move(*parsed);
+    }
+    if (auto text = stringProperty(message, "text")) {
+        if (found->textArgument.empty()) {
+            pending->answer(std::unexpected(*command + " takes its arguments as JSON"));
+            return TRUE;
+        }
+        if (!isValidUtf8(*text)) {
+            pending->answer(std::unexpected(std::string("the text is not valid UTF-8")));
+            return TRUE;
+        }
+        args[found->textArgument] = std::move(*text);
+    }
+    // Moved on to the main thread, so that the last reference, which releases the
+    // reply, is dropped there.
+    window->commands_->dispatchReply(*command, std::move(args), [pending](EncodedResult result) mutable {
+        runOnMainThread([pending = std::move(pending), result = std::move(result)]() mutable {
+            pending->answer(std::move(result));
         });
     });
     return TRUE;

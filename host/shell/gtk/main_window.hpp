@@ -1,7 +1,8 @@
 #pragma once
 // The window "main": a WebKitGTK web view showing the embedded interface under
-// kivora-app://app/, with commands over a script message handler that replies,
-// events through evaluated script, and file drops reported as drag events.
+// kivora-app://app/, with commands over a script message handler that replies
+// (the data file's document passed as a string of its own both ways), events
+// through evaluated script, and file drops reported as drag events.
 
 #include <filesystem>
 #include <string>
@@ -43,6 +44,21 @@ public:
     GtkWindow* window() const { return GTK_WINDOW(window_); }
 
 private:
+    // A script message waiting for its reply, with the script context it came
+    // from; both stay referenced until the reply is given (main thread only).
+    class PendingReply {
+    public:
+        PendingReply(JSCContext* context, WebKitScriptMessageReply* reply);
+        PendingReply(const PendingReply&) = delete;
+        PendingReply& operator=(const PendingReply&) = delete;
+        ~PendingReply();
+        void answer(EncodedResult result);
+
+    private:
+        JSCContext* context_;
+        WebKitScriptMessageReply* reply_;
+    };
+
     static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self);
     static gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                     gpointer self);

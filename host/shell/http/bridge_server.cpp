@@ -1,35 +1,67 @@
 #include "bridge_server.hpp"
 
-#include <sys/random.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdlib>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
+#include <future>
 
 #include <httplib.h>
 
+#include "common/crypto.hpp"
 #include "json_codec.hpp"
 #include "large_buffer.hpp"
+#include "utf8.hpp"
 
 namespace kivora {
 
 namespace {
 
 constexpr auto kKeepAlive = std::chrono::seconds(15);
-constexpr unsigned long long kMaxReserve = 512ull << 20;
+constexpr const char* kJsonType = "application/json";
+constexpr const char* kTextType = "text/plain; charset=utf-8";
+const std::string kTooLarge = "the request body is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MiB";
 
-bool sameSecret(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    unsigned char diff = 0;
-    for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
+// Whether the connection stays open after a reply. A request refused before its
+// body was read must end its connection: the library would otherwise read the
+// unread body as the next request, line by line into memory without bound.
+enum class Connection { keep, close };
+
+// Every reply goes out through here, uncompressed: loopback gains nothing from
+// compression, and the library compresses any body given to set_content whenever
+// the client accepts it (Brotli at its slowest setting: seconds for a document).
+// A body handed over through a provider of known length is sent as it is, and
+// without being copied once more.
+void reply(httplib::Response& res, int status, std::shared_ptr<const std::string> body, const char* type,
+           Connection connection = Connection::keep) {
+    res.status = status;
+    if (body->empty()) {
+        res.set_content("", type);  // an empty body is never compressed
+        return;
+    }
+    const bool close = connection == Connection::close;
+    if (close) res.set_header("Connection", "close");
+    const size_t length = body->size();
+    res.set_content_provider(length, type, [body = std::move(body), close](size_t offset, size_t size,
+                                                                           httplib::DataSink& sink) {
+        // Having written the whole reply, a provider that reports failure makes the
+        // library close the connection at once: the client still reads the reply.
+        return sink.write(body->data() + offset, size) && !close;
+    });
 }
 
-void refuse(httplib::Response& res, int status, const std::string& message) {
-    res.status = status;
-    res.set_content(nlohmann::json{{"error", message}}.dump(), "application/json");
+void refuse(httplib::Response& res, int status, const std::string& message,
+            Connection connection = Connection::keep) {
+    reply(res, status, std::make_shared<const std::string>(nlohmann::json{{"error", message}}.dump()), kJsonType,
+          connection);
+}
+
+// The media type of a Content-Type value, in lower case and without parameters.
+std::string mediaType(const std::string& contentType) {
+    std::string type = contentType.substr(0, contentType.find(';'));
+    while (!type.empty() && type.back() == ' ') type.pop_back();
+    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return type;
 }
 
 }  // namespace
@@ -41,24 +73,14 @@ struct BridgeServer::Client {
 };
 
 std::string randomToken() {
-    std::array<unsigned char, 32> bytes{};
-    size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t n = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (n > 0) filled += static_cast<size_t>(n);
-    }
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string token;
-    for (unsigned char b : bytes) {
-        token += hex[b >> 4];
-        token += hex[b & 15];
-    }
-    return token;
+    services::crypto::initialise();
+    const services::crypto::Bytes bytes = services::crypto::randomBytes(32);
+    return services::crypto::hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 BridgeServer::BridgeServer(std::string token, AppAssets& assets, CommandDispatcher& commands)
     : token_(std::move(token)), assets_(assets), commands_(commands), server_(std::make_unique<httplib::Server>()) {
-    // Replies are small and awaited: send them at once rather than after a delayed ACK.
+    // Replies are awaited: send their last segment at once rather than after a delayed ACK.
     server_->set_tcp_nodelay(true);
     routes();
 }
@@ -82,20 +104,21 @@ void BridgeServer::routes() {
 
     // Every request, before any route: refuse what does not come from our own page.
     server_->set_pre_routing_handler([this](const Request& req, Response& res) {
+        // Refused before any body is read, so the connection ends with the refusal.
         if (!hostAllowed(req.get_header_value("Host"))) {
-            refuse(res, 403, "forbidden host");
+            refuse(res, 403, "forbidden host", Connection::close);
             return Handled::Handled;
         }
         if (req.has_header("Origin") && !originAllowed(req.get_header_value("Origin"))) {
-            refuse(res, 403, "forbidden origin");
+            refuse(res, 403, "forbidden origin", Connection::close);
             return Handled::Handled;
         }
         const bool bridged = req.path.starts_with("/ipc/") || req.path == "/events";
         if (bridged) {
             const std::string token =
                 req.path == "/events" ? req.get_param_value("token") : req.get_header_value("X-Kivora-Token");
-            if (!sameSecret(token, token_)) {
-                refuse(res, 403, "missing or wrong bridge token");
+            if (!services::crypto::constantTimeEqual(token, token_)) {
+                refuse(res, 403, "missing or wrong bridge token", Connection::close);
                 return Handled::Handled;
             }
         }
@@ -104,28 +127,52 @@ void BridgeServer::routes() {
         return Handled::Unhandled;
     });
 
-    // The body is read here rather than by the library so that a document of many
-    // megabytes lands in one buffer prepared from Content-Length, without regrowth.
+    // A JSON body holds the named arguments. A text/plain body is the command's
+    // text argument itself (the data file's document), taken as it arrived. The
+    // body is read here rather than by the library so that it lands in one buffer
+    // prepared from Content-Length, and so that a body cut short runs nothing.
     server_->Post(R"(/ipc/([A-Za-z0-9_]+))", [this](const Request& req, Response& res,
                                                     const httplib::ContentReader& content) {
-        std::string body;
+        const bool declared = req.has_header("Content-Length");
         const auto length = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
-        reserveLarge(body, std::min<unsigned long long>(length, kMaxReserve));
-        content([&body](const char* data, size_t size) {
-            body.append(data, size);
-            return true;
+        if (length > kMaxBodyBytes) return refuse(res, 413, kTooLarge, Connection::close);
+        // A request with neither a length nor chunks has no body; the library would
+        // otherwise wait for the connection to close.
+        const bool chunked = req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
+        std::string body;
+        reserveLarge(body, length);
+        bool tooLarge = false;
+        const bool complete = !(declared || chunked) || content([&body, &tooLarge](const char* data, size_t size) {
+            tooLarge = body.size() + size > kMaxBodyBytes;
+            if (!tooLarge) body.append(data, size);
+            return !tooLarge;
         });
+        if (tooLarge) return refuse(res, 413, kTooLarge, Connection::close);
+        if (!complete || (declared && body.size() != length))
+            return refuse(res, 400, "the request body ended before its announced length", Connection::close);
+
+        const std::string name = req.matches[1];
+        const NamedCommand* command = commands_.find(name);
+        if (!command) return refuse(res, 404, "command " + name + " not found");
         Json args = Json::object();
-        if (!body.empty()) {
+        if (mediaType(req.get_header_value("Content-Type")) == "text/plain") {
+            if (command->textArgument.empty()) return refuse(res, 415, name + " takes its arguments as JSON");
+            if (!isValidUtf8(body)) return refuse(res, 400, "the text is not valid UTF-8");
+            args[command->textArgument] = std::move(body);
+        } else if (!body.empty()) {
             auto parsed = parseJson(body);
             if (!parsed) return refuse(res, 400, "the arguments are not valid JSON");
             args = std::move(*parsed);
         }
-        const std::string name = req.matches[1];
-        if (!commands_.has(name)) return refuse(res, 404, "command " + name + " not found");
-        auto result = commands_.call(name, std::move(args));
+
+        std::promise<EncodedResult> promise;
+        auto future = promise.get_future();
+        commands_.dispatchReply(name, std::move(args),
+                                [&promise](EncodedResult result) { promise.set_value(std::move(result)); });
+        auto result = future.get();
         if (!result) return refuse(res, 400, result.error());
-        res.set_content(dumpJson(*result), "application/json");
+        const bool text = result->kind == EncodedReply::Kind::text;
+        reply(res, 200, std::make_shared<const std::string>(std::move(result->body)), text ? kTextType : kJsonType);
     });
 
     server_->Get("/events", [this](const Request&, Response& res) {
@@ -171,7 +218,7 @@ void BridgeServer::routes() {
         for (const auto& header : assets_.headersFor(*asset))
             if (header.name != "Content-Type") res.set_header(header.name, header.value);
         if (req.path.starts_with("/assets/")) res.set_header("Cache-Control", "public, max-age=31536000, immutable");
-        res.set_content(asset->body->data(), asset->body->size(), asset->mime);
+        reply(res, 200, asset->body, asset->mime.c_str());
     });
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // Browser mode: the interface, its commands and its events over loopback HTTP.
 //   GET  /...                 the embedded interface
-//   POST /ipc/<command>       JSON arguments in, JSON result out (non-2xx: {"error"})
+//   POST /ipc/<command>       JSON arguments in (application/json), or the command's
+//                             text argument as the whole body (text/plain);
+//                             JSON result out, or a text result as the whole body
+//                             (text/plain); non-2xx: {"error"}
 //   GET  /events?token=...    server-sent events, `data: {"event","payload"}`
 // Only 127.0.0.1 listens. Every request must name this server in Host (and in
-// Origin when sent); commands and events also need the per-run token.
+// Origin when sent); commands and events also need the per-run token. Nothing is
+// compressed.
 
 #include <condition_variable>
 #include <expected>
@@ -24,6 +28,11 @@ class Server;
 }
 
 namespace kivora {
+
+// The largest request body accepted. Chromium's engine builds no string longer
+// than 2^29 - 24 characters, so no document the page can send is larger; a
+// 50,000-card document is about 23 MB.
+inline constexpr size_t kMaxBodyBytes = size_t{512} << 20;
 
 class BridgeServer {
 public:

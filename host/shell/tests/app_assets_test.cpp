@@ -21,7 +21,7 @@ TEST(AppAssets, EntryDocumentWaitsForALateConfiguration) {
     auto entry = std::async(std::launch::async, [&assets] { return assets.get("/"); });
     EXPECT_EQ(entry.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     RuntimeConfig late;
-    late.version = "0.9.7";
+    late.version = "1.2.3";
     late.accountServiceUrl = "http://127.0.0.1:54321";
     config.set_value(late);
 

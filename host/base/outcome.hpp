@@ -1,7 +1,7 @@
 #pragma once
-// The outcome of one reading step: a value, or the message the user sees.
+// The outcome of a step that can fail: a value, or the message that says why.
 //
-// Everything is std::expected. The fuzzing build compiles the reader with
+// Everything is std::expected. The fuzzing build compiles the Anki reader with
 // clang 14, which cannot compile libstdc++ 12's <expected>; for that build
 // alone a small stand-in with the same surface takes its place.
 
@@ -12,18 +12,18 @@
 
 #include <expected>
 
-namespace kivora::anki {
+namespace kivora {
 template <class T>
 using Outcome = std::expected<T, std::string>;
 using Failure = std::unexpected<std::string>;
-}  // namespace kivora::anki
+}  // namespace kivora
 
 #else
 
 #include <utility>
 #include <variant>
 
-namespace kivora::anki {
+namespace kivora {
 
 class Failure {
 public:
@@ -54,6 +54,6 @@ private:
     std::variant<T, Failure> state_;
 };
 
-}  // namespace kivora::anki
+}  // namespace kivora
 
 #endif

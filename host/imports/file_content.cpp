@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "file_bytes.hpp"
-#include "unicode_text.hpp"
+#include "utf8.hpp"
 
 namespace kivora {
 namespace {
 
 std::optional<std::string> readBytes(const std::filesystem::path& path) {
-    anki::Outcome<std::string> bytes = anki::readFileBytes(path);
+    Outcome<std::string> bytes = readFileBytes(path);
     if (!bytes) return std::nullopt;
     return std::move(*bytes);
 }
@@ -28,7 +28,7 @@ bool endsWithPng(const std::filesystem::path& path) {
 
 std::optional<std::string> readUtf8TextFile(const std::filesystem::path& path) {
     std::optional<std::string> bytes = readBytes(path);
-    if (!bytes || !anki::isValidUtf8(*bytes)) return std::nullopt;
+    if (!bytes || !isValidUtf8(*bytes)) return std::nullopt;
     return bytes;
 }
 

@@ -6,10 +6,14 @@
 
 #include "outcome.hpp"
 
-namespace kivora::anki {
+namespace kivora {
 
 // The file's bytes, or the operating system's description of what went wrong
 // (for example "No such file or directory").
 Outcome<std::string> readFileBytes(const std::filesystem::path& path);
 
-}  // namespace kivora::anki
+// Everything from the current position of the open file `fd` to its end, read
+// into room prepared from the file's size; failures as above.
+Outcome<std::string> readRemainingBytes(int fd);
+
+}  // namespace kivora

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "anki_fixtures.hpp"
+#include "dispatcher.hpp"
 #include "file_content.hpp"
 #include "import_commands.hpp"
 
@@ -35,7 +36,7 @@ protected:
 
     CommandResult call(const std::string& name, const Json& args = Json::object()) {
         for (const NamedCommand& command : importCommands()) {
-            if (command.name == name) return command.handler(args, context_);
+            if (command.name == name) return decodeResult(command.handler(args, context_));
         }
         ADD_FAILURE() << "no command " << name;
         return std::unexpected("no command");

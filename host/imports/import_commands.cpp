@@ -28,8 +28,8 @@ CommandHandler pickAndRead(const OpenFileRequest& dialog,
     };
 }
 
-Json ankiRecord(const std::filesystem::path& path) {
-    return anki::ankiResultRecord<Json>(anki::readAnkiPackage(path));
+JsonText ankiRecord(const std::filesystem::path& path) {
+    return JsonText{anki::ankiResultJson(anki::readAnkiPackage(path))};
 }
 
 Json ankiError(const char* message) { return Json{{"error", message}}; }
@@ -49,7 +49,7 @@ std::vector<NamedCommand> importCommands() {
              return orNull(readUtf8TextFile(*path));
          }},
         {"parse_anki_decks",
-         [](const Json&, const CommandContext& context) -> CommandResult {
+         [](const Json&, const CommandContext& context) -> HandlerResult {
              const DialogAnswer answer = askForFile(context, ankiDialog);
              switch (answer.kind) {
                  case DialogAnswer::Kind::dismissed: return ankiError("cancelled");
@@ -59,7 +59,7 @@ std::vector<NamedCommand> importCommands() {
              return ankiRecord(answer.path);
          }},
         {"parse_dropped_apkg",
-         [](const Json& args, const CommandContext&) -> CommandResult {
+         [](const Json& args, const CommandContext&) -> HandlerResult {
              const auto path = stringArgument(args, "path");
              if (!path) return std::unexpected(path.error());
              return ankiRecord(*path);

@@ -1,0 +1,23 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app_commands.hpp"
+#include "dispatcher.hpp"
+
+using namespace kivora;
+
+namespace {
+
+TEST(ApplicationCommands, HoldEveryCommandTheInterfaceCallsOnce) {
+    EventHub events;
+    // The dispatcher refuses a table that names a command twice.
+    const CommandDispatcher commands(applicationCommands(events, WindowControl{}), CommandContext{});
+    for (const std::string name :
+         {"read_data", "write_data", "delete_data", "backup_pre_migration_data", "open_external", "pick_image",
+          "pick_csv", "pick_kivora_file", "read_dropped_file", "pick_apkg", "parse_anki_decks", "parse_dropped_apkg",
+          "events_ready", "is_fullscreen", "set_fullscreen"})
+        EXPECT_TRUE(commands.has(name)) << name;
+}
+
+}  // namespace
