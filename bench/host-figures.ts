@@ -34,7 +34,7 @@ function makeDocument(megabytes: number): string {
   return JSON.stringify({ decks: [{ id: "bench", name: "Bench ✓", cards }], settings: { theme: "dark" }, stats: {} });
 }
 
-// The interface's transport, as ui/shell/native.ts speaks it, for a page with
+// The interface's transport, as ui/platform/native.ts speaks it, for a page with
 // `window.__KIVORA__.bridgeToken` (browser mode) or the window's message handler.
 const pageInvoke = `async function invoke(command, args = {}) {
   const text = command === "write_data" ? args.data : undefined;
