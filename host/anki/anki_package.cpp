@@ -118,8 +118,10 @@ std::string ankiResultJson(const Outcome<Deck>& outcome) {
         out += R"(,"back":)";
         appendJsonString(out, card.back);
         out += R"(,"text":)";
-        if (card.text) appendJsonString(out, *card.text);
-        else out += "null";
+        if (card.text)
+            appendJsonString(out, *card.text);
+        else
+            out += "null";
         out += R"(,"tags":[)";
         for (std::size_t i = 0; i < card.tags.size(); ++i) {
             if (i > 0) out += ',';

@@ -19,7 +19,6 @@ struct ZipError {
     std::string message() { return zip_error_strerror(&error); }
 };
 
-
 Failure tooLarge(std::uint64_t maxBytes) {
     return Failure("Collection database is too large (over " + std::to_string(maxBytes >> 20) + " MiB)");
 }

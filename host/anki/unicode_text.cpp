@@ -27,8 +27,8 @@ Decoded decodeAt(std::string_view text, std::size_t pos) {
     }
     if (lead >= 0xF0 && lead <= 0xF4) {
         if (!continuation(1) || !continuation(2) || !continuation(3)) return {0, 0};
-        const char32_t cp = ((lead & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
-                            (byte(3) & 0x3F);
+        const char32_t cp =
+            ((lead & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
         if (cp < 0x10000 || cp > 0x10FFFF) return {0, 0};
         return {cp, 4};
     }
@@ -59,8 +59,7 @@ std::size_t whiteSpaceBefore(std::string_view text, std::size_t end) {
 
 bool isWhiteSpace(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 std::string_view trimWhiteSpace(std::string_view text) {

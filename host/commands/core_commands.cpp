@@ -28,7 +28,8 @@ std::expected<std::string, std::string> stringArgument(const Json& args, const s
 namespace {
 
 // The string argument without copying it (documents run to many megabytes).
-std::expected<std::reference_wrapper<const std::string>, std::string> stringView(const Json& args, const std::string& name) {
+std::expected<std::reference_wrapper<const std::string>, std::string> stringView(const Json& args,
+                                                                                 const std::string& name) {
     if (auto error = argumentError(args, name)) return std::unexpected(std::move(*error));
     return std::cref(args.at(name).get_ref<const std::string&>());
 }
@@ -45,9 +46,7 @@ CommandResult writeData(const Json& args, const CommandContext& ctx) {
     return Json(datafile::writeData(ctx.dataDir, data->get()));
 }
 
-CommandResult deleteData(const Json&, const CommandContext& ctx) {
-    return Json(datafile::deleteData(ctx.dataDir));
-}
+CommandResult deleteData(const Json&, const CommandContext& ctx) { return Json(datafile::deleteData(ctx.dataDir)); }
 
 CommandResult backupPreMigrationData(const Json& args, const CommandContext& ctx) {
     auto data = stringView(args, "data");
@@ -69,10 +68,8 @@ constexpr std::array<std::string_view, 4> kDataFileCommands{"read_data", "write_
 
 std::vector<NamedCommand> coreCommands() {
     return {
-        {"read_data", readData, "", true},
-        {"write_data", writeData, "data"},
-        {"delete_data", deleteData},
-        {"backup_pre_migration_data", backupPreMigrationData, "data"},
+        {"read_data", readData, "", true}, {"write_data", writeData, "data"},
+        {"delete_data", deleteData},       {"backup_pre_migration_data", backupPreMigrationData, "data"},
         {"open_external", openExternal},
     };
 }

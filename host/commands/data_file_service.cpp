@@ -1,10 +1,10 @@
 #include "data_file_service.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "file_bytes.hpp"
 #include "unique_fd.hpp"
@@ -63,7 +63,7 @@ private:
 
 // New files are private to the user; a replaced file keeps its permissions.
 mode_t modeFor(const fs::path& target) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
     return 0600;
 }
@@ -109,7 +109,7 @@ bool deleteData(const fs::path& dir) {
 bool backupPreMigrationData(const fs::path& dir, std::string_view data) {
     ensureFolder(dir);
     const fs::path target = dir / kBackupFileName;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) return false;
     StagedFile staged(dir, data, 0600);
     // link() refuses an existing name, so a backup that appeared meanwhile is never replaced.

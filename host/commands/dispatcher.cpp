@@ -42,9 +42,8 @@ void CommandDispatcher::run(const std::string& name, Json args, Finish finish) {
 }
 
 void CommandDispatcher::dispatch(const std::string& name, Json args, Completion done) {
-    run(name, std::move(args), [done = std::move(done)](const NamedCommand&, HandlerResult result) {
-        done(decodeResult(std::move(result)));
-    });
+    run(name, std::move(args),
+        [done = std::move(done)](const NamedCommand&, HandlerResult result) { done(decodeResult(std::move(result))); });
 }
 
 void CommandDispatcher::dispatchReply(const std::string& name, Json args, ReplyCompletion done) {

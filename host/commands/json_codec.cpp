@@ -31,7 +31,8 @@ private:
     }
 
     bool literal(std::string_view word) {
-        if (static_cast<size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0) return false;
+        if (static_cast<size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0)
+            return false;
         p_ += word.size();
         return true;
     }

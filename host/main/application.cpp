@@ -102,10 +102,13 @@ struct Session {
 
     void quitOnSignals() {
         for (int signal : {SIGINT, SIGTERM, SIGHUP})
-            g_unix_signal_add(signal, +[](gpointer data) -> gboolean {
-                g_main_loop_quit(static_cast<GMainLoop*>(data));
-                return G_SOURCE_CONTINUE;
-            }, loop);
+            g_unix_signal_add(
+                signal,
+                +[](gpointer data) -> gboolean {
+                    g_main_loop_quit(static_cast<GMainLoop*>(data));
+                    return G_SOURCE_CONTINUE;
+                },
+                loop);
     }
 };
 
@@ -140,8 +143,8 @@ int runDesktopMode(Session& session, const Options& options) {
         std::cerr << kRunFailed << ": cannot open the display" << std::endl;
         return 1;
     }
-    session.window = std::make_unique<MainWindow>(*session.assets,
-                                                  MainWindow::Options{session.dataDir, options.automation});
+    session.window =
+        std::make_unique<MainWindow>(*session.assets, MainWindow::Options{session.dataDir, options.automation});
     MainWindow& window = *session.window;
     session.commands = std::make_unique<CommandDispatcher>(
         applicationCommands(session.events, window.control()),
@@ -184,10 +187,9 @@ int runApplication(const std::string& executable, const std::vector<std::string>
     fs::create_directories(session->dataDir, ignored);
 
     const nlohmann::json launch{{"cwd", fs::current_path(ignored).string()}, {"args", arguments}};
-    auto [outcome, instance] = SingleInstance::claim(instanceSocketPath(session->dataDir), launch,
-                                                     [&session = *session](const nlohmann::json& later) {
-                                                         session.onLaunch(later);
-                                                     });
+    auto [outcome, instance] =
+        SingleInstance::claim(instanceSocketPath(session->dataDir), launch,
+                              [&session = *session](const nlohmann::json& later) { session.onLaunch(later); });
     if (outcome == SingleInstance::Outcome::HandedOff) return 0;
     if (outcome == SingleInstance::Outcome::HandOffFailed) {
         std::cerr << kRunFailed << ": the running instance did not answer" << std::endl;

@@ -1,8 +1,8 @@
 #include "data_folder.hpp"
 
-#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace kivora {
 

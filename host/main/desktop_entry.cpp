@@ -39,16 +39,20 @@ std::string quotedExec(const fs::path& executable) {
 void registerDesktopEntry(const fs::path& executable, AppAssets& assets) {
     const fs::path dataHome = dataFolder().parent_path();
     const fs::path entry = dataHome / "applications" / kEntryName;
-    const std::string text = "[Desktop Entry]\n"
-                             "Type=Application\n"
-                             "Name=Kivora\n"
-                             "Comment=Flashcards with spaced repetition\n"
-                             "Exec=" + quotedExec(executable) + " %u\n"
-                             "Icon=com.kivora.app\n"
-                             "Terminal=false\n"
-                             "Categories=Education;\n"
-                             "StartupWMClass=kivora\n"
-                             "MimeType=" + kSchemeType + ";\n";
+    const std::string text =
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=Kivora\n"
+        "Comment=Flashcards with spaced repetition\n"
+        "Exec=" +
+        quotedExec(executable) +
+        " %u\n"
+        "Icon=com.kivora.app\n"
+        "Terminal=false\n"
+        "Categories=Education;\n"
+        "StartupWMClass=kivora\n"
+        "MimeType=" +
+        kSchemeType + ";\n";
     if (readText(entry) == text) return;
 
     std::error_code ignored;

@@ -21,11 +21,11 @@ void notifyDesktop(const std::string& summary, const std::string& body) {
         g_clear_error(&error);
         return;
     }
-    g_dbus_connection_call(bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-                           "org.freedesktop.Notifications", "Notify",
-                           g_variant_new("(susssasa{sv}i)", "Kivora", 0u, "", summary.c_str(), body.c_str(),
-                                         nullptr, nullptr, -1),
-                           nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr, nullptr);
+    g_dbus_connection_call(
+        bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+        "Notify",
+        g_variant_new("(susssasa{sv}i)", "Kivora", 0u, "", summary.c_str(), body.c_str(), nullptr, nullptr, -1),
+        nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr, nullptr);
     g_object_unref(bus);
 }
 

@@ -82,7 +82,8 @@ std::optional<std::string> receiveAll(int fd) {
 class FileLock {
 public:
     explicit FileLock(const fs::path& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (fd_) while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {}
+        if (fd_)
+            while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {}
     }
 
 private:
@@ -102,8 +103,8 @@ fs::path instanceSocketPath(const fs::path& dataDir) {
 }
 
 std::pair<SingleInstance::Outcome, std::unique_ptr<SingleInstance>> SingleInstance::claim(const fs::path& socketPath,
-                                                                                            const nlohmann::json& launch,
-                                                                                            Handler handler) {
+                                                                                          const nlohmann::json& launch,
+                                                                                          Handler handler) {
     std::error_code ignored;
     fs::create_directories(socketPath.parent_path(), ignored);
     const auto address = addressOf(socketPath);
@@ -121,7 +122,8 @@ std::pair<SingleInstance::Outcome, std::unique_ptr<SingleInstance>> SingleInstan
     ::unlink(socketPath.c_str());
     UniqueFd listener{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
     const mode_t previous = ::umask(0177);
-    const bool bound = listener && ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
+    const bool bound =
+        listener && ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
     ::umask(previous);
     if (!bound || ::listen(listener.get(), 8) != 0) return {Outcome::HandOffFailed, nullptr};
     return {Outcome::Primary,

@@ -29,7 +29,7 @@ public:
     // Either hands `launch` to the running instance, or becomes the running
     // instance and calls `handler` for every later launch.
     static std::pair<Outcome, std::unique_ptr<SingleInstance>> claim(const std::filesystem::path& socketPath,
-                                                                       const nlohmann::json& launch, Handler handler);
+                                                                     const nlohmann::json& launch, Handler handler);
     struct Key {
         explicit Key() = default;
     };

@@ -25,7 +25,8 @@ std::string originOf(const std::string& url) {
     if (scheme == std::string::npos || scheme == 0) return {};
     const auto end = url.find_first_of("/?#", scheme + 3);
     const std::string origin = url.substr(0, end);
-    const bool clean = std::ranges::none_of(origin, [](char c) { return c == ' ' || c == ';' || c == '\'' || c == ','; });
+    const bool clean =
+        std::ranges::none_of(origin, [](char c) { return c == ' ' || c == ';' || c == '\'' || c == ','; });
     return clean && origin.size() > scheme + 3 ? origin : std::string{};
 }
 
@@ -46,7 +47,9 @@ std::string contentSecurityPolicy(const RuntimeConfig& config) {
            "script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval' blob:; "
            "style-src 'self' 'unsafe-inline'; "
            "font-src 'self' data:; "
-           "connect-src " + connect + " data: blob:; "
+           "connect-src " +
+           connect +
+           " data: blob:; "
            "img-src 'self' data: blob: https:; "
            "worker-src blob: 'self'; "
            "object-src 'none'; base-uri 'self'";

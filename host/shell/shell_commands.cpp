@@ -16,7 +16,8 @@ std::vector<NamedCommand> shellCommands(EventHub& events, WindowControl window) 
                         }});
     commands.push_back({"set_fullscreen", [window](const Json& args, const CommandContext&) -> CommandResult {
                             if (!args.is_object() || !args.contains("fullscreen") || !args["fullscreen"].is_boolean())
-                                return std::unexpected(std::string("invalid type for argument fullscreen: expected a boolean"));
+                                return std::unexpected(
+                                    std::string("invalid type for argument fullscreen: expected a boolean"));
                             if (!window.setFullscreen) return std::unexpected(std::string("no window to change"));
                             window.setFullscreen(args["fullscreen"].get<bool>());
                             return Json(nullptr);

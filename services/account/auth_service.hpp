@@ -27,60 +27,60 @@
 namespace kivora::services {
 
 class AuthService {
- public:
-  static constexpr int kCodeDigits = 8;
-  static constexpr std::int64_t kCodeLifetimeMillis = 60 * 60 * 1000;
-  static constexpr int kCodeMaxFailures = 5;
-  static constexpr std::int64_t kLinkLifetimeMillis = 60 * 60 * 1000;
-  static constexpr std::int64_t kFlowLifetimeMillis = 5 * 60 * 1000;
+public:
+    static constexpr int kCodeDigits = 8;
+    static constexpr std::int64_t kCodeLifetimeMillis = 60 * 60 * 1000;
+    static constexpr int kCodeMaxFailures = 5;
+    static constexpr std::int64_t kLinkLifetimeMillis = 60 * 60 * 1000;
+    static constexpr std::int64_t kFlowLifetimeMillis = 5 * 60 * 1000;
 
-  // An empty clock reads the system's.
-  AuthService(Database& db, Outbox& outbox, AuthSettings settings,
-              std::vector<std::shared_ptr<OAuthProvider>> providers = {}, Clock clock = {});
+    // An empty clock reads the system's.
+    AuthService(Database& db, Outbox& outbox, AuthSettings settings,
+                std::vector<std::shared_ptr<OAuthProvider>> providers = {}, Clock clock = {});
 
-  template <typename T>
-  using Result = std::expected<T, ApiError>;
+    template <typename T>
+    using Result = std::expected<T, ApiError>;
 
-  Result<nlohmann::json> signUp(const nlohmann::json& body, const std::string& redirectTo);
-  Result<nlohmann::json> verifyCode(const nlohmann::json& body);
-  Result<nlohmann::json> resend(const nlohmann::json& body, const std::string& redirectTo);
-  Result<nlohmann::json> passwordGrant(const nlohmann::json& body, const std::string& clientAddress);
-  Result<nlohmann::json> refreshGrant(const nlohmann::json& body);
-  Result<nlohmann::json> pkceGrant(const nlohmann::json& body);
-  Result<nlohmann::json> recover(const nlohmann::json& body, const std::string& redirectTo);
+    Result<nlohmann::json> signUp(const nlohmann::json& body, const std::string& redirectTo);
+    Result<nlohmann::json> verifyCode(const nlohmann::json& body);
+    Result<nlohmann::json> resend(const nlohmann::json& body, const std::string& redirectTo);
+    Result<nlohmann::json> passwordGrant(const nlohmann::json& body, const std::string& clientAddress);
+    Result<nlohmann::json> refreshGrant(const nlohmann::json& body);
+    Result<nlohmann::json> pkceGrant(const nlohmann::json& body);
+    Result<nlohmann::json> recover(const nlohmann::json& body, const std::string& redirectTo);
 
-  // Browser navigations; both answer with the address to redirect to.
-  std::string verifyLink(const std::string& token, const std::string& type, const std::string& redirectTo);
-  Result<std::string> authorize(const std::string& provider, const std::string& redirectTo, const std::string& scopes,
-                                const std::string& codeChallenge, const std::string& codeChallengeMethod);
-  Result<std::string> providerCallback(const std::string& state, const std::string& code, const std::string& error);
+    // Browser navigations; both answer with the address to redirect to.
+    std::string verifyLink(const std::string& token, const std::string& type, const std::string& redirectTo);
+    Result<std::string> authorize(const std::string& provider, const std::string& redirectTo, const std::string& scopes,
+                                  const std::string& codeChallenge, const std::string& codeChallengeMethod);
+    Result<std::string> providerCallback(const std::string& state, const std::string& code, const std::string& error);
 
-  Result<Principal> authenticate(const std::optional<std::string>& accessToken);
-  Result<nlohmann::json> user(const Principal& principal);
-  Result<nlohmann::json> updateUser(const Principal& principal, const nlohmann::json& body);
-  Result<void> logout(const Principal& principal, const std::string& scope);
+    Result<Principal> authenticate(const std::optional<std::string>& accessToken);
+    Result<nlohmann::json> user(const Principal& principal);
+    Result<nlohmann::json> updateUser(const Principal& principal, const nlohmann::json& body);
+    Result<void> logout(const Principal& principal, const std::string& scope);
 
-  // Removes the user with everything that hangs off them (sessions, codes, generations).
-  bool deleteUser(const std::string& userId);
+    // Removes the user with everything that hangs off them (sessions, codes, generations).
+    bool deleteUser(const std::string& userId);
 
-  std::string redirectOrDefault(const std::string& requested) const;
+    std::string redirectOrDefault(const std::string& requested) const;
 
- private:
-  std::string tokenHash(const std::string& kind, const std::string& scope, const std::string& token) const;
-  void issueSignupCode(const DatabaseLock& lock, const UserRecord& user, const nlohmann::json& body,
-                       const std::string& redirectTo);
-  std::string issueAuthCode(const DatabaseLock& lock, const std::string& userId, const std::string& provider,
-                            const std::string& challenge, const std::string& method, const std::string& redirectTo,
-                            const std::string& authMethod);
+private:
+    std::string tokenHash(const std::string& kind, const std::string& scope, const std::string& token) const;
+    void issueSignupCode(const DatabaseLock& lock, const UserRecord& user, const nlohmann::json& body,
+                         const std::string& redirectTo);
+    std::string issueAuthCode(const DatabaseLock& lock, const std::string& userId, const std::string& provider,
+                              const std::string& challenge, const std::string& method, const std::string& redirectTo,
+                              const std::string& authMethod);
 
-  Outbox& outbox_;
-  AuthSettings settings_;
-  std::map<std::string, std::shared_ptr<OAuthProvider>> providers_;
-  Clock now_;
-  UserStore users_;
-  Sessions sessions_;
-  SignInLimiter signIns_;
-  PasswordHasher passwords_;
+    Outbox& outbox_;
+    AuthSettings settings_;
+    std::map<std::string, std::shared_ptr<OAuthProvider>> providers_;
+    Clock now_;
+    UserStore users_;
+    Sessions sessions_;
+    SignInLimiter signIns_;
+    PasswordHasher passwords_;
 };
 
 }  // namespace kivora::services

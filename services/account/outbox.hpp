@@ -9,13 +9,13 @@
 namespace kivora::services {
 
 class Outbox {
- public:
-  Outbox(std::filesystem::path folder, std::function<void(const OutboxMessage&)> onMail);
-  void send(OutboxMessage message);
+public:
+    Outbox(std::filesystem::path folder, std::function<void(const OutboxMessage&)> onMail);
+    void send(OutboxMessage message);
 
- private:
-  std::filesystem::path folder_;
-  std::function<void(const OutboxMessage&)> onMail_;
+private:
+    std::filesystem::path folder_;
+    std::function<void(const OutboxMessage&)> onMail_;
 };
 
 }  // namespace kivora::services

@@ -9,17 +9,17 @@
 namespace kivora::services {
 
 class PasswordHasher {
- public:
-  std::optional<std::string> hash(const std::string& password);
-  bool verify(const std::string& hash, const std::string& password);
+public:
+    std::optional<std::string> hash(const std::string& password);
+    bool verify(const std::string& hash, const std::string& password);
 
-  // A hash of a random password, verified against for unknown addresses so that timing reveals nothing.
-  const std::string& decoy();
+    // A hash of a random password, verified against for unknown addresses so that timing reveals nothing.
+    const std::string& decoy();
 
- private:
-  std::counting_semaphore<2> slots_{2};
-  std::once_flag decoyOnce_;
-  std::string decoy_;
+private:
+    std::counting_semaphore<2> slots_{2};
+    std::once_flag decoyOnce_;
+    std::string decoy_;
 };
 
 }  // namespace kivora::services

@@ -21,22 +21,22 @@ SignInLimiter::SignInLimiter(Limits limits, Clock clock)
       addresses_(limits.failuresPerAddress, limits.window, std::move(clock)) {}
 
 bool SignInLimiter::isLoopback(const std::string& address) {
-  std::array<unsigned char, 16> bytes{};
-  if (inet_pton(AF_INET, address.c_str(), bytes.data()) == 1) return bytes[0] == 127;
-  if (inet_pton(AF_INET6, address.c_str(), bytes.data()) != 1) return false;
-  static constexpr std::array<unsigned char, 16> kIpv6Loopback{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-  static constexpr std::array<unsigned char, 12> kIpv4MappedPrefix{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
-  if (bytes == kIpv6Loopback) return true;
-  return std::equal(kIpv4MappedPrefix.begin(), kIpv4MappedPrefix.end(), bytes.begin()) && bytes[12] == 127;
+    std::array<unsigned char, 16> bytes{};
+    if (inet_pton(AF_INET, address.c_str(), bytes.data()) == 1) return bytes[0] == 127;
+    if (inet_pton(AF_INET6, address.c_str(), bytes.data()) != 1) return false;
+    static constexpr std::array<unsigned char, 16> kIpv6Loopback{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    static constexpr std::array<unsigned char, 12> kIpv4MappedPrefix{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    if (bytes == kIpv6Loopback) return true;
+    return std::equal(kIpv4MappedPrefix.begin(), kIpv4MappedPrefix.end(), bytes.begin()) && bytes[12] == 127;
 }
 
 bool SignInLimiter::blocked(const std::string& email, const std::string& address) {
-  return accounts_.blocked(email) || (countsPerAddress(address) && addresses_.blocked(address));
+    return accounts_.blocked(email) || (countsPerAddress(address) && addresses_.blocked(address));
 }
 
 void SignInLimiter::recordFailure(const std::string& email, const std::string& address) {
-  accounts_.recordFailure(email);
-  if (countsPerAddress(address)) addresses_.recordFailure(address);
+    accounts_.recordFailure(email);
+    if (countsPerAddress(address)) addresses_.recordFailure(address);
 }
 
 void SignInLimiter::recordSuccess(const std::string& email) { accounts_.clear(email); }

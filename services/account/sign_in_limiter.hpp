@@ -10,26 +10,26 @@
 namespace kivora::services {
 
 class SignInLimiter {
- public:
-  struct Limits {
-    int failuresPerAccount = 10;
-    int failuresPerAddress = 30;
-    std::chrono::milliseconds window{15 * 60 * 1000};
-  };
+public:
+    struct Limits {
+        int failuresPerAccount = 10;
+        int failuresPerAddress = 30;
+        std::chrono::milliseconds window{15 * 60 * 1000};
+    };
 
-  SignInLimiter(Limits limits, Clock clock);
+    SignInLimiter(Limits limits, Clock clock);
 
-  // True when either the account or the address has failed too often within the window.
-  bool blocked(const std::string& email, const std::string& address);
-  void recordFailure(const std::string& email, const std::string& address);
-  // The right password clears the account's failures; the address keeps its own.
-  void recordSuccess(const std::string& email);
+    // True when either the account or the address has failed too often within the window.
+    bool blocked(const std::string& email, const std::string& address);
+    void recordFailure(const std::string& email, const std::string& address);
+    // The right password clears the account's failures; the address keeps its own.
+    void recordSuccess(const std::string& email);
 
-  static bool isLoopback(const std::string& address);
+    static bool isLoopback(const std::string& address);
 
- private:
-  FailureLimiter accounts_;
-  FailureLimiter addresses_;
+private:
+    FailureLimiter accounts_;
+    FailureLimiter addresses_;
 };
 
 }  // namespace kivora::services

@@ -24,7 +24,7 @@ std::optional<std::string> base64UrlDecode(std::string_view text);
 bool isStandardBase64(std::string_view text);  // standard alphabet, padding allowed
 std::string hex(std::string_view data);
 
-std::string sha256(std::string_view data);  // raw 32 bytes
+std::string sha256(std::string_view data);                               // raw 32 bytes
 std::string hmacSha256(std::string_view key, std::string_view message);  // raw 32 bytes
 bool constantTimeEqual(std::string_view a, std::string_view b);
 

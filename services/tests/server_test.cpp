@@ -18,169 +18,173 @@ using nlohmann::json;
 namespace {
 
 std::filesystem::path tempDir() {
-  crypto::initialise();
-  auto dir = std::filesystem::temp_directory_path() / ("kivora-server-" + crypto::randomToken(6));
-  std::filesystem::create_directories(dir);
-  return dir;
+    crypto::initialise();
+    auto dir = std::filesystem::temp_directory_path() / ("kivora-server-" + crypto::randomToken(6));
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 std::string rawExchange(std::uint16_t port, const std::string& request) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  std::string answer;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
-    char buffer[512];
-    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n > 0) answer.assign(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return answer;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+        char buffer[512];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) answer.assign(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return answer;
 }
 
 class FakeGoogle : public OAuthProvider {
- public:
-  std::string name() const override { return "google"; }
-  std::string authorizationUrl(const std::string& state, const std::string&, const std::string&) const override {
-    return "https://accounts.example/consent?state=" + state;
-  }
-  std::expected<Identity, std::string> exchange(const std::string& code, const std::string&) override {
-    if (code != "good") return std::unexpected("bad code");
-    return Identity{"g-123", "Grace@Example.com", true, {{"full_name", "Grace Hopper"}}};
-  }
+public:
+    std::string name() const override { return "google"; }
+    std::string authorizationUrl(const std::string& state, const std::string&, const std::string&) const override {
+        return "https://accounts.example/consent?state=" + state;
+    }
+    std::expected<Identity, std::string> exchange(const std::string& code, const std::string&) override {
+        if (code != "good") return std::unexpected("bad code");
+        return Identity{"g-123", "Grace@Example.com", true, {{"full_name", "Grace Hopper"}}};
+    }
 };
 
 class FixedGenerator : public CardGenerator {
- public:
-  std::expected<json, Failure> generate(const json& request) override {
-    return json::array({{{"type", "basic"}, {"front", request["notes"]}, {"back", "b"}}});
-  }
+public:
+    std::expected<json, Failure> generate(const json& request) override {
+        return json::array({{{"type", "basic"}, {"front", request["notes"]}, {"back", "b"}}});
+    }
 };
 
 class ServerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = tempDir();
-    Options options;
-    options.dataDir = dir_;
-    options.allowedOrigins = {"kivora-app://app"};
-    options.oauthProviders = {std::make_shared<FakeGoogle>()};
-    options.cardGenerator = std::make_shared<FixedGenerator>();
-    options.onMail = [this](const OutboxMessage& m) { mail_ = m; };
-    auto server = Server::start(std::move(options));
-    ASSERT_TRUE(server.has_value()) << server.error();
-    server_ = std::move(*server);
-    http_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
-  }
-  void TearDown() override {
-    server_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  httplib::Headers keyed() const { return {{"apikey", server_->publishableKey()}}; }
+protected:
+    void SetUp() override {
+        dir_ = tempDir();
+        Options options;
+        options.dataDir = dir_;
+        options.allowedOrigins = {"kivora-app://app"};
+        options.oauthProviders = {std::make_shared<FakeGoogle>()};
+        options.cardGenerator = std::make_shared<FixedGenerator>();
+        options.onMail = [this](const OutboxMessage& m) { mail_ = m; };
+        auto server = Server::start(std::move(options));
+        ASSERT_TRUE(server.has_value()) << server.error();
+        server_ = std::move(*server);
+        http_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+    }
+    void TearDown() override {
+        server_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    httplib::Headers keyed() const { return {{"apikey", server_->publishableKey()}}; }
 
-  json signedInUser() {
-    http_->Post("/auth/v1/signup", keyed(), R"({"email":"u@example.com","password":"long enough"})", "application/json");
-    const auto verified = http_->Post("/auth/v1/verify", keyed(),
-                                      json{{"email", "u@example.com"}, {"token", mail_.secret}, {"type", "signup"}}.dump(),
-                                      "application/json");
-    return json::parse(verified->body);
-  }
+    json signedInUser() {
+        http_->Post("/auth/v1/signup", keyed(), R"({"email":"u@example.com","password":"long enough"})",
+                    "application/json");
+        const auto verified = http_->Post(
+            "/auth/v1/verify", keyed(),
+            json{{"email", "u@example.com"}, {"token", mail_.secret}, {"type", "signup"}}.dump(), "application/json");
+        return json::parse(verified->body);
+    }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<Server> server_;
-  std::unique_ptr<httplib::Client> http_;
-  OutboxMessage mail_;
+    std::filesystem::path dir_;
+    std::unique_ptr<Server> server_;
+    std::unique_ptr<httplib::Client> http_;
+    OutboxMessage mail_;
 };
 
 TEST_F(ServerTest, KeepsItsFilesPrivateAndItsKeyAcrossRestarts) {
-  struct stat info {};
-  ASSERT_EQ(::stat((dir_ / "services-secret").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
-  ASSERT_EQ(::stat((dir_ / "services.db").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0077, 0u);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir_ / "services-secret").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat((dir_ / "services.db").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0077, 0u);
 
-  const std::string key = server_->publishableKey();
-  EXPECT_EQ(key.size(), 46u);
-  EXPECT_TRUE(key.starts_with("sb_publishable_"));
-  server_.reset();
-  Options again;
-  again.dataDir = dir_;
-  auto restarted = Server::start(std::move(again));
-  ASSERT_TRUE(restarted.has_value());
-  EXPECT_EQ((*restarted)->publishableKey(), key);
+    const std::string key = server_->publishableKey();
+    EXPECT_EQ(key.size(), 46u);
+    EXPECT_TRUE(key.starts_with("sb_publishable_"));
+    server_.reset();
+    Options again;
+    again.dataDir = dir_;
+    auto restarted = Server::start(std::move(again));
+    ASSERT_TRUE(restarted.has_value());
+    EXPECT_EQ((*restarted)->publishableKey(), key);
 }
 
 TEST_F(ServerTest, RefusesOversizedAndMalformedBodies) {
-  const auto big = http_->Post("/auth/v1/signup", keyed(), std::string(70 * 1024, ' '), "application/json");
-  ASSERT_TRUE(big);
-  EXPECT_EQ(big->status, 413);
+    const auto big = http_->Post("/auth/v1/signup", keyed(), std::string(70 * 1024, ' '), "application/json");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413);
 
-  for (const char* body : {"", "{", "[]", "\"text\"", "{\"email\": 5, \"password\": []}", "\xff\xfe"}) {
-    const auto res = http_->Post("/auth/v1/token?grant_type=password", keyed(), body, "application/json");
-    ASSERT_TRUE(res) << body;
-    EXPECT_EQ(res->status, 400) << body;
-    EXPECT_TRUE(json::parse(res->body, nullptr, false).is_object()) << res->body;
-  }
+    for (const char* body : {"", "{", "[]", "\"text\"", "{\"email\": 5, \"password\": []}", "\xff\xfe"}) {
+        const auto res = http_->Post("/auth/v1/token?grant_type=password", keyed(), body, "application/json");
+        ASSERT_TRUE(res) << body;
+        EXPECT_EQ(res->status, 400) << body;
+        EXPECT_TRUE(json::parse(res->body, nullptr, false).is_object()) << res->body;
+    }
 
-  const json session = signedInUser();
-  // Announcing 26 MB is enough: the answer comes before any of the body is sent.
-  const std::string head = "POST /api/generate-cards HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server_->port()) +
-                           "\r\nAuthorization: Bearer " + session["access_token"].get<std::string>() +
-                           "\r\nContent-Type: application/json\r\nContent-Length: " +
-                           std::to_string(26 * 1024 * 1024) + "\r\n\r\n";
-  EXPECT_TRUE(rawExchange(server_->port(), head).starts_with("HTTP/1.1 413")) << head;
-  EXPECT_EQ(http_->Get("/auth/v1/health", keyed())->status, 200);
+    const json session = signedInUser();
+    // Announcing 26 MB is enough: the answer comes before any of the body is sent.
+    const std::string head =
+        "POST /api/generate-cards HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server_->port()) +
+        "\r\nAuthorization: Bearer " + session["access_token"].get<std::string>() +
+        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(26 * 1024 * 1024) + "\r\n\r\n";
+    EXPECT_TRUE(rawExchange(server_->port(), head).starts_with("HTTP/1.1 413")) << head;
+    EXPECT_EQ(http_->Get("/auth/v1/health", keyed())->status, 200);
 }
 
 TEST_F(ServerTest, RecordsEachSuccessfulGeneration) {
-  const json session = signedInUser();
-  const std::string token = session["access_token"];
-  const httplib::Headers bearer = {{"Authorization", "Bearer " + token}};
-  const json request = {{"notes", "ATP"}, {"style", "simple"}, {"count", 5}, {"deckName", "Bio"}, {"deckId", "d1"}};
-  const auto res = http_->Post("/api/generate-cards", bearer, request.dump(), "application/json");
-  ASSERT_TRUE(res);
-  ASSERT_EQ(res->status, 200) << res->body;
-  EXPECT_EQ(json::parse(res->body)["cards"].size(), 1u);
+    const json session = signedInUser();
+    const std::string token = session["access_token"];
+    const httplib::Headers bearer = {{"Authorization", "Bearer " + token}};
+    const json request = {{"notes", "ATP"}, {"style", "simple"}, {"count", 5}, {"deckName", "Bio"}, {"deckId", "d1"}};
+    const auto res = http_->Post("/api/generate-cards", bearer, request.dump(), "application/json");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200) << res->body;
+    EXPECT_EQ(json::parse(res->body)["cards"].size(), 1u);
 
-  httplib::Headers rest = keyed();
-  rest.emplace("Authorization", "Bearer " + token);
-  const auto rows = http_->Get("/rest/v1/ai_generations?select=deck_name,deck_id,card_count,generation_mode", rest);
-  ASSERT_TRUE(rows);
-  EXPECT_EQ(json::parse(rows->body),
-            json::parse(R"([{"deck_name":"Bio","deck_id":"d1","card_count":1,"generation_mode":"simple"}])"));
+    httplib::Headers rest = keyed();
+    rest.emplace("Authorization", "Bearer " + token);
+    const auto rows = http_->Get("/rest/v1/ai_generations?select=deck_name,deck_id,card_count,generation_mode", rest);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(json::parse(rows->body),
+              json::parse(R"([{"deck_name":"Bio","deck_id":"d1","card_count":1,"generation_mode":"simple"}])"));
 }
 
 TEST_F(ServerTest, ConfiguredProviderCompletesAPkceSignIn) {
-  const std::string verifier(64, 'v');
-  const std::string challenge = crypto::base64UrlEncode(crypto::sha256(verifier));
-  const auto start = http_->Get("/auth/v1/authorize?provider=google&redirect_to=kivora%3A%2F%2Fauth%2Fcallback"
-                                "&scopes=openid&code_challenge=" + challenge + "&code_challenge_method=s256");
-  ASSERT_TRUE(start);
-  ASSERT_EQ(start->status, 302);
-  const std::string consent = start->get_header_value("Location");
-  const std::string state = consent.substr(consent.find("state=") + 6);
+    const std::string verifier(64, 'v');
+    const std::string challenge = crypto::base64UrlEncode(crypto::sha256(verifier));
+    const auto start = http_->Get(
+        "/auth/v1/authorize?provider=google&redirect_to=kivora%3A%2F%2Fauth%2Fcallback"
+        "&scopes=openid&code_challenge=" +
+        challenge + "&code_challenge_method=s256");
+    ASSERT_TRUE(start);
+    ASSERT_EQ(start->status, 302);
+    const std::string consent = start->get_header_value("Location");
+    const std::string state = consent.substr(consent.find("state=") + 6);
 
-  const auto back = http_->Get("/auth/v1/callback?state=" + state + "&code=good");
-  ASSERT_TRUE(back);
-  ASSERT_EQ(back->status, 302);
-  const std::string location = back->get_header_value("Location");
-  ASSERT_TRUE(location.starts_with("kivora://auth/callback?code=")) << location;
-  const std::string code = location.substr(location.find("code=") + 5);
+    const auto back = http_->Get("/auth/v1/callback?state=" + state + "&code=good");
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->status, 302);
+    const std::string location = back->get_header_value("Location");
+    ASSERT_TRUE(location.starts_with("kivora://auth/callback?code=")) << location;
+    const std::string code = location.substr(location.find("code=") + 5);
 
-  // The state is single-use.
-  EXPECT_EQ(http_->Get("/auth/v1/callback?state=" + state + "&code=good")->status, 400);
+    // The state is single-use.
+    EXPECT_EQ(http_->Get("/auth/v1/callback?state=" + state + "&code=good")->status, 400);
 
-  const auto exchanged = http_->Post("/auth/v1/token?grant_type=pkce", keyed(),
-                                     json{{"auth_code", code}, {"code_verifier", verifier}}.dump(), "application/json");
-  ASSERT_TRUE(exchanged);
-  ASSERT_EQ(exchanged->status, 200) << exchanged->body;
-  const json session = json::parse(exchanged->body);
-  EXPECT_EQ(session["user"]["email"], "grace@example.com");
-  EXPECT_EQ(session["user"]["app_metadata"]["provider"], "google");
-  EXPECT_EQ(session["user"]["user_metadata"]["full_name"], "Grace Hopper");
+    const auto exchanged =
+        http_->Post("/auth/v1/token?grant_type=pkce", keyed(),
+                    json{{"auth_code", code}, {"code_verifier", verifier}}.dump(), "application/json");
+    ASSERT_TRUE(exchanged);
+    ASSERT_EQ(exchanged->status, 200) << exchanged->body;
+    const json session = json::parse(exchanged->body);
+    EXPECT_EQ(session["user"]["email"], "grace@example.com");
+    EXPECT_EQ(session["user"]["app_metadata"]["provider"], "google");
+    EXPECT_EQ(session["user"]["user_metadata"]["full_name"], "Grace Hopper");
 }
 
 }  // namespace

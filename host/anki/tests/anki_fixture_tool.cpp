@@ -19,7 +19,9 @@ void writeCorpus(const std::filesystem::path& folder) {
     legacy.decksJson = R"({"1":{"name":"Default"},"2":{"name":"Spanish"}})";
     legacy.modelsJson = R"j({"10":{"name":"Basic (and reversed card)","type":0},"20":{"name":"Cloze","type":1}})j";
     legacy.notes = {{10, "<b>hablar</b>&amp;\x1fto speak", " verbs ar "},
-                    {20, "The {{c1::Seine::river}} {{c2::x\x1f" "back"},
+                    {20,
+                     "The {{c1::Seine::river}} {{c2::x\x1f"
+                     "back"},
                     {30, "a<br>b\x1f"}};
     fixtures::Collection current = legacy;
     current.schema = fixtures::Collection::Schema::current;
@@ -52,10 +54,11 @@ int main(int argc, char** argv) {
                 fixtures::writeFile(argv[2], fixtures::currentPackage(fixtures::benchmarkCollection(
                                                  notes, fixtures::Collection::Schema::current)));
             } else {
-                fixtures::writeFile(argv[2], fixtures::zipBytes({{"collection.anki21",
-                                                                  fixtures::databaseBytes(fixtures::benchmarkCollection(
-                                                                      notes, fixtures::Collection::Schema::legacy))},
-                                                                 {"media", "{}"}}));
+                fixtures::writeFile(
+                    argv[2],
+                    fixtures::zipBytes({{"collection.anki21", fixtures::databaseBytes(fixtures::benchmarkCollection(
+                                                                  notes, fixtures::Collection::Schema::legacy))},
+                                        {"media", "{}"}}));
             }
             return 0;
         }

@@ -106,7 +106,9 @@ std::string databaseBytes(const Collection& collection) {
         if (collection.walJournal) db.exec("PRAGMA journal_mode=WAL");
         db.exec("BEGIN");
         std::string schema = legacySchema;
-        if (!collection.withNotesTable) schema.erase(schema.find("CREATE TABLE notes"), schema.find("CREATE TABLE cards") - schema.find("CREATE TABLE notes"));
+        if (!collection.withNotesTable)
+            schema.erase(schema.find("CREATE TABLE notes"),
+                         schema.find("CREATE TABLE cards") - schema.find("CREATE TABLE notes"));
         db.exec(schema);
         const bool current = collection.schema == Collection::Schema::current;
         if (current) db.exec(currentTables);
@@ -225,9 +227,8 @@ Collection benchmarkCollection(int noteCount, Collection::Schema schema) {
     Collection collection;
     collection.schema = schema;
     collection.decksJson = R"({"1":{"name":"Default"},"1700000000000":{"name":"Benchmark Vocabulary"}})";
-    collection.modelsJson =
-        R"j({"100":{"name":"Basic","type":0},"200":{"name":"Basic (and reversed card)","type":0},)j"
-        R"("300":{"name":"Cloze","type":1}})";
+    collection.modelsJson = R"j({"100":{"name":"Basic","type":0},"200":{"name":"Basic (and reversed card)","type":0},)j"
+                            R"("300":{"name":"Cloze","type":1}})";
     collection.deckRows = {{1, "Default"}, {1700000000000, "Benchmark\x1fVocabulary"}};
     collection.noteTypeRows = {{100, "Basic"}, {200, "Basic (and reversed card)"}, {300, "Cloze"}};
     collection.notes.reserve(static_cast<std::size_t>(noteCount));
@@ -235,8 +236,9 @@ Collection benchmarkCollection(int noteCount, Collection::Schema schema) {
         const std::string n = std::to_string(i);
         switch (i % 3) {
             case 0:
-                collection.notes.push_back({100, "<b>Word " + n + "</b> &amp; meaning\x1fThe answer for item " + n +
-                                                     "<br>with a second line &quot;quoted&quot;",
+                collection.notes.push_back({100,
+                                            "<b>Word " + n + "</b> &amp; meaning\x1fThe answer for item " + n +
+                                                "<br>with a second line &quot;quoted&quot;",
                                             " vocab level" + std::to_string(i % 10) + " "});
                 break;
             case 1:
@@ -245,9 +247,10 @@ Collection benchmarkCollection(int noteCount, Collection::Schema schema) {
                      " geography "});
                 break;
             default:
-                collection.notes.push_back({300, "The {{c1::river " + n + "::water}} flows through {{c2::town " + n +
-                                                     "}}.\x1f" + "Extra note " + n,
-                                            " cloze history::modern "});
+                collection.notes.push_back(
+                    {300,
+                     "The {{c1::river " + n + "::water}} flows through {{c2::town " + n + "}}.\x1f" + "Extra note " + n,
+                     " cloze history::modern "});
                 break;
         }
     }

@@ -23,10 +23,10 @@ struct Collection {
     // col.models; current ones (schema 18) leave those empty and use tables.
     enum class Schema { legacy, current };
     Schema schema = Schema::legacy;
-    std::string decksJson = R"({"1":{"name":"Default"}})";  // legacy only
-    std::string modelsJson = "{}";                          // legacy only
+    std::string decksJson = R"({"1":{"name":"Default"}})";                          // legacy only
+    std::string modelsJson = "{}";                                                  // legacy only
     std::vector<std::pair<std::int64_t, std::string>> deckRows = {{1, "Default"}};  // current only
-    std::vector<std::pair<std::int64_t, std::string>> noteTypeRows;                  // current only
+    std::vector<std::pair<std::int64_t, std::string>> noteTypeRows;                 // current only
     std::vector<Note> notes;
     bool withNotesTable = true;
     bool walJournal = false;
@@ -44,8 +44,8 @@ inline constexpr std::string_view standInNote =
 struct Entry {
     std::string name;
     std::string bytes;
-    bool compressed = true;   // Deflate, else stored
-    bool encrypted = false;   // AES-256 with the password "secret"
+    bool compressed = true;  // Deflate, else stored
+    bool encrypted = false;  // AES-256 with the password "secret"
 };
 
 std::string zipBytes(const std::vector<Entry>& entries);
@@ -56,9 +56,9 @@ std::string zstdCompress(std::string_view bytes);
 std::string damageEntry(std::string zip, std::string_view entryName);
 
 // Common package layouts.
-std::string legacyPackage(const Collection& collection);    // collection.anki2
-std::string anki21Package(const Collection& collection);    // collection.anki21 (+ collection.anki2 stand-in)
-std::string currentPackage(const Collection& collection);   // collection.anki21b + stand-in collection.anki2
+std::string legacyPackage(const Collection& collection);   // collection.anki2
+std::string anki21Package(const Collection& collection);   // collection.anki21 (+ collection.anki2 stand-in)
+std::string currentPackage(const Collection& collection);  // collection.anki21b + stand-in collection.anki2
 
 // A large realistic collection for benchmarks: `noteCount` notes of mixed types.
 Collection benchmarkCollection(int noteCount, Collection::Schema schema);

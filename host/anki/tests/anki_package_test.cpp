@@ -63,7 +63,11 @@ Collection currentCollection() {
     collection.schema = Collection::Schema::current;
     collection.deckRows = {{1, "Default"}, {1650000000000, "Languages\x1fSpanish"}};
     collection.noteTypeRows = {{10, "Basic (and reversed card)"}, {20, "Cloze"}};
-    collection.notes = {{10, "hablar\x1fto speak", " verbs ar "}, {20, "Yo {{c1::hablo}}\x1f" "extra", ""}};
+    collection.notes = {{10, "hablar\x1fto speak", " verbs ar "},
+                        {20,
+                         "Yo {{c1::hablo}}\x1f"
+                         "extra",
+                         ""}};
     return collection;
 }
 
@@ -91,10 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Not a valid zip: Not a zip archive"},
         // libzip reads an empty file as an empty archive.
         FailureCase{"EmptyFile", [] { return std::string(); }, "No collection database found in apkg"},
-        FailureCase{"NoDatabase", [] { return fixtures::zipBytes({{"media", "{}"}}); },
+        FailureCase{"NoDatabase",
+                    [] {
+                        return fixtures::zipBytes({{"media", "{}"}});
+                    },
                     "No collection database found in apkg"},
         FailureCase{"WrongCaseName",
-                    [] { return fixtures::zipBytes({{"Collection.anki2", fixtures::databaseBytes({})}}); },
+                    [] {
+                        return fixtures::zipBytes({{"Collection.anki2", fixtures::databaseBytes({})}});
+                    },
                     "No collection database found in apkg"},
         FailureCase{"DamagedEntry",
                     [] {
@@ -109,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "No password provided"},
         FailureCase{"NotSqlite",
-                    [] { return fixtures::zipBytes({{"collection.anki21", std::string(4096, 'x')}}); },
+                    [] {
+                        return fixtures::zipBytes({{"collection.anki21", std::string(4096, 'x')}});
+                    },
                     "Failed to read notes"},
         FailureCase{"NoNotesTable",
                     [] {
@@ -119,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Failed to read notes"},
         FailureCase{"ZstdGarbage",
-                    [] { return fixtures::zipBytes({{"collection.anki21b", std::string(4096, 'x')}}); },
+                    [] {
+                        return fixtures::zipBytes({{"collection.anki21b", std::string(4096, 'x')}});
+                    },
                     "Failed to decompress database (damaged or encrypted): Unknown frame descriptor"},
         FailureCase{"ZstdTruncated",
                     [] {
@@ -128,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
                         return fixtures::zipBytes({{"collection.anki21b", compressed}});
                     },
                     "Failed to decompress database (damaged or encrypted): the compressed data is truncated"},
-        FailureCase{"ZstdEmpty", [] { return fixtures::zipBytes({{"collection.anki21b", ""}}); },
+        FailureCase{"ZstdEmpty",
+                    [] {
+                        return fixtures::zipBytes({{"collection.anki21b", ""}});
+                    },
                     "Failed to decompress database (damaged or encrypted): the compressed data is empty"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
 
@@ -144,8 +160,8 @@ TEST_F(AnkiPackageTest, MissingFileGivesTheSystemMessage) {
 TEST_F(AnkiPackageTest, DecompressionBombsStopAtTheLimit) {
     const std::string huge(std::size_t{8} << 20, '\0');
     const ReadLimits limits{std::uint64_t{4} << 20};
-    const auto zstd = read(fixtures::zipBytes({{"collection.anki21b", fixtures::zstdCompress(huge), false}}),
-                           "bomb.apkg", limits);
+    const auto zstd =
+        read(fixtures::zipBytes({{"collection.anki21b", fixtures::zstdCompress(huge), false}}), "bomb.apkg", limits);
     ASSERT_FALSE(zstd.has_value());
     EXPECT_EQ(zstd.error(), "Collection database is too large (over 4 MiB)");
     const auto deflate = read(fixtures::zipBytes({{"collection.anki2", huge}}), "bomb.apkg", limits);
@@ -167,7 +183,9 @@ TEST_F(AnkiPackageTest, LegacyCollectionTurnsNotesIntoCards) {
         {30, "by name\x1f"},
         {40, "float type\x1f"},
         {99, "unknown type"},
-        {10, "<img src=\"only.png\">\x1f" "back"},
+        {10,
+         "<img src=\"only.png\">\x1f"
+         "back"},
         {10, "&lt;b&gt;bold&lt;/b&gt;\x1fx"},
         {10, "{{cat}}\x1f"},
         {20, "The {{c1::Seine::river}} flows\x1f"},
@@ -236,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "a.apkg", "First"},
         DeckNameCase{"OnlyDefault", R"({"1":{"name":"Default"}})", "a.apkg", "Default"},
         DeckNameCase{"SignedAndHugeIds",
-                     R"({"+3":{"name":"Plus"},"99999999999999999999":{"name":"Too big"},"1a":{"name":"No"}})",
-                     "a.apkg", "Plus"},
+                     R"({"+3":{"name":"Plus"},"99999999999999999999":{"name":"Too big"},"1a":{"name":"No"}})", "a.apkg",
+                     "Plus"},
         DeckNameCase{"InvalidMembersSkipped", R"({"1":{"name":7},"2":"Spanish","3":{}})", "Spanish Verbs.apkg",
                      "Spanish Verbs"},
         DeckNameCase{"NotJson", "{not json", "Spanish Verbs.apkg", "Spanish Verbs"},
@@ -290,13 +308,21 @@ TEST_F(AnkiPackageTest, StandInAloneIsReadAsTheOldFormatSaysAndEmptyCollectionsS
     ASSERT_EQ(standIn->cards.size(), 1u);
     EXPECT_EQ(standIn->cards[0].front, fixtures::standInNote);
 
-    const Outcome<Deck> empty = read(fixtures::legacyPackage(withNotes({{1, "<br>\x1f" "back"}})));
+    const Outcome<Deck> empty = read(fixtures::legacyPackage(withNotes({{1,
+                                                                         "<br>\x1f"
+                                                                         "back"}})));
     ASSERT_TRUE(empty.has_value()) << empty.error();
     EXPECT_TRUE(empty->cards.empty());
 }
 
 TEST_F(AnkiPackageTest, ResultRecordKeepsItsKeyOrder) {
-    Collection collection = withNotes({{1, "The {{c1::Seine}}\x1f" "river", "geo"}, {1, "Front\x1f" "Back"}});
+    Collection collection = withNotes({{1,
+                                        "The {{c1::Seine}}\x1f"
+                                        "river",
+                                        "geo"},
+                                       {1,
+                                        "Front\x1f"
+                                        "Back"}});
     collection.decksJson = R"({"2":{"name":"Rivers"}})";
     const Outcome<Deck> deck = read(fixtures::legacyPackage(collection));
     EXPECT_EQ(ankiResultJson(deck),
@@ -312,7 +338,8 @@ TEST_F(AnkiPackageTest, ConcurrentReadingsKeepApart) {
         Collection collection = withNotes({{1, "note of package " + std::to_string(i)}});
         collection.decksJson = R"({"5":{"name":"Deck )" + std::to_string(i) + R"("}})";
         const auto path = scratch_ / ("p" + std::to_string(i) + ".apkg");
-        fixtures::writeFile(path, i % 2 == 0 ? fixtures::legacyPackage(collection) : fixtures::anki21Package(collection));
+        fixtures::writeFile(path,
+                            i % 2 == 0 ? fixtures::legacyPackage(collection) : fixtures::anki21Package(collection));
         packages.push_back(path.string());
     }
     std::vector<std::string> names(packages.size());
@@ -321,8 +348,8 @@ TEST_F(AnkiPackageTest, ConcurrentReadingsKeepApart) {
         threads.emplace_back([&, i] {
             for (int round = 0; round < 5; ++round) {
                 const Outcome<Deck> deck = readAnkiPackage(packages[i]);
-                names[i] = deck.has_value() && deck->cards.size() == 1 ? deck->name + "|" + deck->cards[0].front
-                                                                      : "failed";
+                names[i] =
+                    deck.has_value() && deck->cards.size() == 1 ? deck->name + "|" + deck->cards[0].front : "failed";
                 if (names[i] == "failed") return;
             }
         });

@@ -19,11 +19,8 @@ TEST_P(CleanFieldText, StripsTagsThenDecodesEntitiesThenTrims) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CleanFieldText,
                          testing::Values(TextCase{"&lt;b&gt;bold&lt;/b&gt;", "<b>bold</b>"},
-                                         TextCase{"<b>bold</b>", "bold"},
-                                         TextCase{"a<br>b", "ab"},
-                                         TextCase{"x > y", "x  y"},
-                                         TextCase{"a < b", "a"},
-                                         TextCase{"<<b>>x", "x"},
+                                         TextCase{"<b>bold</b>", "bold"}, TextCase{"a<br>b", "ab"},
+                                         TextCase{"x > y", "x  y"}, TextCase{"a < b", "a"}, TextCase{"<<b>>x", "x"},
                                          TextCase{"&amp;lt;", "<"},
                                          TextCase{"&nbsp; Tom&#39;s &quot;hat&quot; &copy; ", "Tom's \"hat\" &copy;"},
                                          TextCase{"<img src=\"a.png\">", ""},
@@ -36,17 +33,13 @@ TEST_P(ConvertAnkiCloze, RewritesCompleteMarkersOnly) {
     EXPECT_EQ(convertAnkiCloze(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ConvertAnkiCloze,
-    testing::Values(TextCase{"The {{c1::Seine::river}} flows through {{c2::Paris}}.",
-                             "The {{Seine}} flows through {{Paris}}."},
-                    TextCase{"{{c1}}", "{{c1}}"},
-                    TextCase{"{{c1::open", "{{c1::open"},
-                    TextCase{"{{cat}}", "{{cat}}"},
-                    TextCase{"{{c::no number}}", "{{no number}}"},
-                    TextCase{"{{c12::a::b::c}} and {{c3::}}", "{{a}} and {{}}"},
-                    TextCase{"{{c1 {{c2::x}}", "{{c1 {{x}}"},
-                    TextCase{"plain", "plain"}));
+INSTANTIATE_TEST_SUITE_P(Cases, ConvertAnkiCloze,
+                         testing::Values(TextCase{"The {{c1::Seine::river}} flows through {{c2::Paris}}.",
+                                                  "The {{Seine}} flows through {{Paris}}."},
+                                         TextCase{"{{c1}}", "{{c1}}"}, TextCase{"{{c1::open", "{{c1::open"},
+                                         TextCase{"{{cat}}", "{{cat}}"}, TextCase{"{{c::no number}}", "{{no number}}"},
+                                         TextCase{"{{c12::a::b::c}} and {{c3::}}", "{{a}} and {{}}"},
+                                         TextCase{"{{c1 {{c2::x}}", "{{c1 {{x}}"}, TextCase{"plain", "plain"}));
 
 TEST(ClassifyNoteType, JudgesByNameWithoutRegardToCase) {
     EXPECT_EQ(classifyNoteType("Basic (and reversed card)"), "reverse");
@@ -57,7 +50,8 @@ TEST(ClassifyNoteType, JudgesByNameWithoutRegardToCase) {
 }
 
 TEST(UnicodeText, SplitsTagsAtAnyWhiteSpace) {
-    EXPECT_EQ(splitAtWhiteSpace("  vocab\tlevel1\xE3\x80\x80" "b::c \n"),
+    EXPECT_EQ(splitAtWhiteSpace("  vocab\tlevel1\xE3\x80\x80"
+                                "b::c \n"),
               (std::vector<std::string>{"vocab", "level1", "b::c"}));
     EXPECT_TRUE(splitAtWhiteSpace(" \xC2\xA0 ").empty());
     EXPECT_EQ(splitAtWhiteSpace("caf\xC3\xA9"), (std::vector<std::string>{"caf\xC3\xA9"}));

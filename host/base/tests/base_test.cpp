@@ -32,9 +32,14 @@ TEST(Utf8, AcceptsWellFormedTextOnly) {
         {"\xED\xA0\x80", false, "surrogate"},
         {"\xF4\x90\x80\x80", false, "above U+10FFFF"},
         {"\xE2\x82", false, "truncated at the end"},
-        {"abcdefgh\xE2\x82" "abcdefgh", false, "truncated between ASCII words"},
+        {"abcdefgh\xE2\x82"
+         "abcdefgh",
+         false, "truncated between ASCII words"},
         {"\x80", false, "lone continuation byte"},
-        {std::string_view("\xFF\xFE" "a\0", 4), false, "UTF-16 byte-order mark"},
+        {std::string_view("\xFF\xFE"
+                          "a\0",
+                          4),
+         false, "UTF-16 byte-order mark"},
     };
     for (const Case& c : cases) EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.why;
 }

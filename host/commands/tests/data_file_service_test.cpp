@@ -1,10 +1,10 @@
+#include <sys/stat.h>
 #include <atomic>
 #include <fstream>
 #include <future>
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -115,11 +115,11 @@ TEST_F(DataFileService, DeleteOfAMissingFileIsFalseThenReadIsNull) {
 
 TEST_F(DataFileService, ReadFailsOnBytesThatAreNotUtf8) {
     const std::vector<std::string> invalid{
-        std::string("{\"a\":\"\xff\"}"),          // byte never valid
-        std::string("{\"a\":\"\xc3\"}"),          // truncated sequence
-        std::string("\xc0\xaf"),                  // overlong encoding
-        std::string("\xed\xa0\x80"),              // UTF-16 surrogate
-        std::string("\xf4\x90\x80\x80"),          // beyond U+10FFFF
+        std::string("{\"a\":\"\xff\"}"),  // byte never valid
+        std::string("{\"a\":\"\xc3\"}"),  // truncated sequence
+        std::string("\xc0\xaf"),          // overlong encoding
+        std::string("\xed\xa0\x80"),      // UTF-16 surrogate
+        std::string("\xf4\x90\x80\x80"),  // beyond U+10FFFF
     };
     for (const auto& bytes : invalid) {
         fs::create_directories(dir);

@@ -47,7 +47,8 @@ TEST(JsonCodec, RejectsWhatIsNotJson) {
         R"(01)",
         R"(1.)",
         "\"\xff\"",
-        "\"0123456789abc\x1f" "def0123\"",
+        "\"0123456789abc\x1f"
+        "def0123\"",
         R"("0123456789abcdef\")",
         R"("0123456789abcdef\\\")",
         std::string(600, '[') + std::string(600, ']'),
@@ -62,7 +63,10 @@ TEST(JsonCodec, DumpsCompactTextThatParsesBack) {
     EXPECT_EQ(text, value.dump());
     EXPECT_EQ(Json::parse(text), value);
     // Bytes that are not UTF-8 cannot travel as JSON text and are replaced.
-    EXPECT_EQ(Json::parse(dumpJson(Json("a\xff" "b"))), Json("a\xef\xbf\xbd" "b"));
+    EXPECT_EQ(Json::parse(dumpJson(Json("a\xff"
+                                        "b"))),
+              Json("a\xef\xbf\xbd"
+                   "b"));
 }
 
 TEST(JsonCodec, LargeStringsSurviveTheRoundTrip) {

@@ -124,8 +124,16 @@ TEST_F(ImportCommandsTest, ScriptedAnswerReplacesTheDialog) {
 }
 
 TEST_F(ImportCommandsTest, TextMustBeUtf8AndKeepsItsByteOrderMark) {
-    EXPECT_EQ(pickWithFile("pick_csv", "bom.csv", "\xEF\xBB\xBF" "a,b\n"), Json("\xEF\xBB\xBF" "a,b\n"));
-    EXPECT_EQ(pickWithFile("pick_csv", "utf16.csv", std::string("\xFF\xFE" "a\0,\0b\0", 8)), Json(nullptr));
+    EXPECT_EQ(pickWithFile("pick_csv", "bom.csv",
+                           "\xEF\xBB\xBF"
+                           "a,b\n"),
+              Json("\xEF\xBB\xBF"
+                   "a,b\n"));
+    EXPECT_EQ(pickWithFile("pick_csv", "utf16.csv",
+                           std::string("\xFF\xFE"
+                                       "a\0,\0b\0",
+                                       8)),
+              Json(nullptr));
     EXPECT_EQ(pickWithFile("pick_csv", "latin1.txt", "caf\xE9"), Json(nullptr));
     EXPECT_EQ(pickWithFile("pick_kivora_file", "empty.json", ""), Json(""));
 }
@@ -160,7 +168,10 @@ TEST_F(ImportCommandsTest, DroppedFilesAreReadWithoutDialog) {
 TEST_F(ImportCommandsTest, AnkiCommandsAnswerWithTheRecord) {
     fixtures::Collection collection;
     collection.decksJson = R"({"3":{"name":"Rivers"}})";
-    collection.notes = {{1, "Seine\x1f" "France", "geo"}};
+    collection.notes = {{1,
+                         "Seine\x1f"
+                         "France",
+                         "geo"}};
     const auto path = scratch_ / "rivers.apkg";
     fixtures::writeFile(path, fixtures::legacyPackage(collection));
     const Json expected = Json::parse(

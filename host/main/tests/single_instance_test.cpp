@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "single_instance.hpp"
 #include "../../commands/tests/temp_folder.hpp"
+#include "single_instance.hpp"
 
 using namespace kivora;
 
@@ -15,11 +15,12 @@ TEST(SingleInstance, ALaterLaunchHandsItsArgumentsToTheRunningOne) {
     std::mutex mutex;
     std::condition_variable arrived;
     std::vector<nlohmann::json> launches;
-    auto [first, primary] = SingleInstance::claim(socket, {{"args", nlohmann::json::array()}}, [&](const nlohmann::json& l) {
-        std::lock_guard lock(mutex);
-        launches.push_back(l);
-        arrived.notify_all();
-    });
+    auto [first, primary] =
+        SingleInstance::claim(socket, {{"args", nlohmann::json::array()}}, [&](const nlohmann::json& l) {
+            std::lock_guard lock(mutex);
+            launches.push_back(l);
+            arrived.notify_all();
+        });
     ASSERT_EQ(first, SingleInstance::Outcome::Primary);
 
     const nlohmann::json second{{"cwd", "/tmp"}, {"args", {"--x", "kivora://auth/callback?code=x"}}};

@@ -26,8 +26,10 @@ std::string scriptSafeJson(const nlohmann::json& json) {
     std::string text = json.dump(-1, ' ', true);
     std::string out;
     for (char c : text) {
-        if (c == '<') out += "\\u003c";
-        else out += c;
+        if (c == '<')
+            out += "\\u003c";
+        else
+            out += c;
     }
     return out;
 }

@@ -32,8 +32,9 @@ struct PendingPick {
 };
 
 void showDialog(const OpenFileRequest& request, GtkWindow* parent, std::shared_ptr<PendingPick> pick) {
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-        request.title.empty() ? "Open" : request.title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
+    GtkFileChooserNative* dialog =
+        gtk_file_chooser_native_new(request.title.empty() ? "Open" : request.title.c_str(), parent,
+                                    GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
     pick->dialog.reset(dialog);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), parent != nullptr);
     for (const auto& filter : request.filters) {
@@ -45,8 +46,7 @@ void showDialog(const OpenFileRequest& request, GtkWindow* parent, std::shared_p
     }
     auto* holder = std::make_unique<std::shared_ptr<PendingPick>>(pick).release();  // freed with the handler
     g_signal_connect_data(
-        dialog, "response",
-        G_CALLBACK(+[](GtkNativeDialog* native, gint response, gpointer data) {
+        dialog, "response", G_CALLBACK(+[](GtkNativeDialog* native, gint response, gpointer data) {
             auto& pending = *static_cast<std::shared_ptr<PendingPick>*>(data);
             std::optional<std::filesystem::path> chosen;
             if (response == GTK_RESPONSE_ACCEPT) {
@@ -55,7 +55,10 @@ void showDialog(const OpenFileRequest& request, GtkWindow* parent, std::shared_p
             }
             pending->result.set_value(std::move(chosen));
         }),
-        holder, [](gpointer data, GClosure*) { std::unique_ptr<std::shared_ptr<PendingPick>>(static_cast<std::shared_ptr<PendingPick>*>(data)); },
+        holder,
+        [](gpointer data, GClosure*) {
+            std::unique_ptr<std::shared_ptr<PendingPick>>(static_cast<std::shared_ptr<PendingPick>*>(data));
+        },
         GConnectFlags{});
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }

@@ -88,8 +88,9 @@ void MainWindow::PendingReply::answer(EncodedResult result) {
 
 MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
     const auto storage = options.dataDir / "webview";
-    GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
-        "base-data-directory", (storage / "data").c_str(), "base-cache-directory", (storage / "cache").c_str(), nullptr));
+    GObjectPtr<WebKitWebsiteDataManager> manager(
+        webkit_website_data_manager_new("base-data-directory", (storage / "data").c_str(), "base-cache-directory",
+                                        (storage / "cache").c_str(), nullptr));
     context_ = webkit_web_context_new_with_website_data_manager(manager.get());
     webkit_web_context_register_uri_scheme(context_, kAppScheme, onSchemeRequest, this, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
@@ -106,8 +107,8 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
     // The page's console (uncaught errors included) goes to the host's log.
     webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), TRUE);
 
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content_,
-                                         "settings", settings.get(), "is-controlled-by-automation",
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
+                                         content_, "settings", settings.get(), "is-controlled-by-automation",
                                          options.automation ? TRUE : FALSE, nullptr));
     webkit_web_view_set_background_color(view_, &kBackground);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
@@ -133,15 +134,14 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
-    g_signal_connect(window_, "window-state-event", G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, gpointer self) {
-                         static_cast<MainWindow*>(self)->fullscreen_ =
-                             (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-                         return FALSE;
-                     }),
-                     this);
-    g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-                         static_cast<MainWindow*>(self)->window_ = nullptr;
-                     }),
+    g_signal_connect(
+        window_, "window-state-event", G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, gpointer self) {
+            static_cast<MainWindow*>(self)->fullscreen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+            return FALSE;
+        }),
+        this);
+    g_signal_connect(window_, "destroy",
+                     G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<MainWindow*>(self)->window_ = nullptr; }),
                      this);
     // window.close() from the page (and the automation session ending) closes the window.
     g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
@@ -193,8 +193,10 @@ WindowControl MainWindow::control() {
     control.isFullscreen = [this] { return callOnMainThread<bool>([this] { return fullscreen_; }); };
     control.setFullscreen = [this](bool on) {
         runOnMainThread([this, on] {
-            if (on) gtk_window_fullscreen(GTK_WINDOW(window_));
-            else gtk_window_unfullscreen(GTK_WINDOW(window_));
+            if (on)
+                gtk_window_fullscreen(GTK_WINDOW(window_));
+            else
+                gtk_window_unfullscreen(GTK_WINDOW(window_));
         });
     };
     return control;
@@ -303,7 +305,8 @@ nlohmann::json MainWindow::position(gint x, gint y) const {
     return {{"x", x * scale}, {"y", y * scale}};
 }
 
-gboolean MainWindow::onDragMotion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer self) {
+gboolean MainWindow::onDragMotion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time,
+                                  gpointer self) {
     auto* window = static_cast<MainWindow*>(self);
     if (!window->fileDrag_) {
         if (!isOutsideFileDrag(context)) return FALSE;  // the page's own drags stay with the view
@@ -322,14 +325,16 @@ void MainWindow::onDragLeave(GtkWidget* widget, GdkDragContext*, guint, gpointer
     if (!window->fileDrag_) return;
     g_signal_stop_emission_by_name(widget, "drag-leave");
     // GTK also sends a leave just before a drop; report it only when no drop follows.
-    g_idle_add(+[](gpointer data) -> gboolean {
-        auto* owner = static_cast<MainWindow*>(data);
-        if (owner->fileDrag_ && !owner->dropping_) {
-            owner->fileDrag_ = false;
-            owner->emit("drag-leave", {{"type", "leave"}});
-        }
-        return G_SOURCE_REMOVE;
-    }, window);
+    g_idle_add(
+        +[](gpointer data) -> gboolean {
+            auto* owner = static_cast<MainWindow*>(data);
+            if (owner->fileDrag_ && !owner->dropping_) {
+                owner->fileDrag_ = false;
+                owner->emit("drag-leave", {{"type", "leave"}});
+            }
+            return G_SOURCE_REMOVE;
+        },
+        window);
 }
 
 gboolean MainWindow::onDragDrop(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time, gpointer self) {

@@ -67,8 +67,8 @@ private:
     static gboolean onDragMotion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer self);
     static void onDragLeave(GtkWidget* widget, GdkDragContext* context, guint time, gpointer self);
     static gboolean onDragDrop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer self);
-    static void onDragDataReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
-                                   GtkSelectionData* data, guint info, guint time, gpointer self);
+    static void onDragDataReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
+                                   guint info, guint time, gpointer self);
 
     nlohmann::json position(gint x, gint y) const;
 

@@ -42,16 +42,15 @@ void reply(httplib::Response& res, int status, std::shared_ptr<const std::string
     const bool close = connection == Connection::close;
     if (close) res.set_header("Connection", "close");
     const size_t length = body->size();
-    res.set_content_provider(length, type, [body = std::move(body), close](size_t offset, size_t size,
-                                                                           httplib::DataSink& sink) {
-        // Having written the whole reply, a provider that reports failure makes the
-        // library close the connection at once: the client still reads the reply.
-        return sink.write(body->data() + offset, size) && !close;
-    });
+    res.set_content_provider(length, type,
+                             [body = std::move(body), close](size_t offset, size_t size, httplib::DataSink& sink) {
+                                 // Having written the whole reply, a provider that reports failure makes the
+                                 // library close the connection at once: the client still reads the reply.
+                                 return sink.write(body->data() + offset, size) && !close;
+                             });
 }
 
-void refuse(httplib::Response& res, int status, const std::string& message,
-            Connection connection = Connection::keep) {
+void refuse(httplib::Response& res, int status, const std::string& message, Connection connection = Connection::keep) {
     reply(res, status, std::make_shared<const std::string>(nlohmann::json{{"error", message}}.dump()), kJsonType,
           connection);
 }
@@ -131,49 +130,49 @@ void BridgeServer::routes() {
     // text argument itself (the data file's document), taken as it arrived. The
     // body is read here rather than by the library so that it lands in one buffer
     // prepared from Content-Length, and so that a body cut short runs nothing.
-    server_->Post(R"(/ipc/([A-Za-z0-9_]+))", [this](const Request& req, Response& res,
-                                                    const httplib::ContentReader& content) {
-        const bool declared = req.has_header("Content-Length");
-        const auto length = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
-        if (length > kMaxBodyBytes) return refuse(res, 413, kTooLarge, Connection::close);
-        // A request with neither a length nor chunks has no body; the library would
-        // otherwise wait for the connection to close.
-        const bool chunked = req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
-        std::string body;
-        reserveLarge(body, length);
-        bool tooLarge = false;
-        const bool complete = !(declared || chunked) || content([&body, &tooLarge](const char* data, size_t size) {
-            tooLarge = body.size() + size > kMaxBodyBytes;
-            if (!tooLarge) body.append(data, size);
-            return !tooLarge;
+    server_->Post(
+        R"(/ipc/([A-Za-z0-9_]+))", [this](const Request& req, Response& res, const httplib::ContentReader& content) {
+            const bool declared = req.has_header("Content-Length");
+            const auto length = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
+            if (length > kMaxBodyBytes) return refuse(res, 413, kTooLarge, Connection::close);
+            // A request with neither a length nor chunks has no body; the library would
+            // otherwise wait for the connection to close.
+            const bool chunked = req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
+            std::string body;
+            reserveLarge(body, length);
+            bool tooLarge = false;
+            const bool complete = !(declared || chunked) || content([&body, &tooLarge](const char* data, size_t size) {
+                tooLarge = body.size() + size > kMaxBodyBytes;
+                if (!tooLarge) body.append(data, size);
+                return !tooLarge;
+            });
+            if (tooLarge) return refuse(res, 413, kTooLarge, Connection::close);
+            if (!complete || (declared && body.size() != length))
+                return refuse(res, 400, "the request body ended before its announced length", Connection::close);
+
+            const std::string name = req.matches[1];
+            const NamedCommand* command = commands_.find(name);
+            if (!command) return refuse(res, 404, "command " + name + " not found");
+            Json args = Json::object();
+            if (mediaType(req.get_header_value("Content-Type")) == "text/plain") {
+                if (command->textArgument.empty()) return refuse(res, 415, name + " takes its arguments as JSON");
+                if (!isValidUtf8(body)) return refuse(res, 400, "the text is not valid UTF-8");
+                args[command->textArgument] = std::move(body);
+            } else if (!body.empty()) {
+                auto parsed = parseJson(body);
+                if (!parsed) return refuse(res, 400, "the arguments are not valid JSON");
+                args = std::move(*parsed);
+            }
+
+            std::promise<EncodedResult> promise;
+            auto future = promise.get_future();
+            commands_.dispatchReply(name, std::move(args),
+                                    [&promise](EncodedResult result) { promise.set_value(std::move(result)); });
+            auto result = future.get();
+            if (!result) return refuse(res, 400, result.error());
+            const bool text = result->kind == EncodedReply::Kind::text;
+            reply(res, 200, std::make_shared<const std::string>(std::move(result->body)), text ? kTextType : kJsonType);
         });
-        if (tooLarge) return refuse(res, 413, kTooLarge, Connection::close);
-        if (!complete || (declared && body.size() != length))
-            return refuse(res, 400, "the request body ended before its announced length", Connection::close);
-
-        const std::string name = req.matches[1];
-        const NamedCommand* command = commands_.find(name);
-        if (!command) return refuse(res, 404, "command " + name + " not found");
-        Json args = Json::object();
-        if (mediaType(req.get_header_value("Content-Type")) == "text/plain") {
-            if (command->textArgument.empty()) return refuse(res, 415, name + " takes its arguments as JSON");
-            if (!isValidUtf8(body)) return refuse(res, 400, "the text is not valid UTF-8");
-            args[command->textArgument] = std::move(body);
-        } else if (!body.empty()) {
-            auto parsed = parseJson(body);
-            if (!parsed) return refuse(res, 400, "the arguments are not valid JSON");
-            args = std::move(*parsed);
-        }
-
-        std::promise<EncodedResult> promise;
-        auto future = promise.get_future();
-        commands_.dispatchReply(name, std::move(args),
-                                [&promise](EncodedResult result) { promise.set_value(std::move(result)); });
-        auto result = future.get();
-        if (!result) return refuse(res, 400, result.error());
-        const bool text = result->kind == EncodedReply::Kind::text;
-        reply(res, 200, std::make_shared<const std::string>(std::move(result->body)), text ? kTextType : kJsonType);
-    });
 
     server_->Get("/events", [this](const Request&, Response& res) {
         auto client = std::make_shared<Client>();

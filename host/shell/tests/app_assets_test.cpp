@@ -27,7 +27,8 @@ TEST(AppAssets, EntryDocumentWaitsForALateConfiguration) {
 
     auto document = entry.get();
     ASSERT_TRUE(document.has_value());
-    EXPECT_NE(document->body->find(R"(window.__KIVORA__={"accountServiceKey":"","accountServiceUrl":"http://127.0.0.1:54321")"),
+    EXPECT_NE(document->body->find(
+                  R"(window.__KIVORA__={"accountServiceKey":"","accountServiceUrl":"http://127.0.0.1:54321")"),
               std::string::npos);
     EXPECT_NE(assets.contentSecurityPolicy().find("connect-src 'self' http://127.0.0.1:54321 ws://127.0.0.1:54321"),
               std::string::npos);

@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "../../commands/tests/temp_folder.hpp"
 #include "bridge_server.hpp"
 #include "core_commands.hpp"
 #include "event_hub.hpp"
 #include "shell_commands.hpp"
 #include "unique_fd.hpp"
-#include "../../commands/tests/temp_folder.hpp"
 
 using namespace kivora;
 
@@ -147,7 +147,8 @@ TEST_F(BridgeServerTest, TheDocumentTravelsAsTheRawBodyByteForByte) {
         ASSERT_TRUE(read);
         EXPECT_EQ(read->status, 200);
         EXPECT_EQ(read->get_header_value("Content-Type"), "text/plain; charset=utf-8");
-        EXPECT_TRUE(read->body == document) << "read back " << read->body.size() << " of " << document.size() << " bytes";
+        EXPECT_TRUE(read->body == document)
+            << "read back " << read->body.size() << " of " << document.size() << " bytes";
     }
     auto backup = post("backup_pre_migration_data", "old ✓", ownPage(), "text/plain");
     ASSERT_TRUE(backup);
@@ -202,8 +203,8 @@ TEST_F(BridgeServerTest, ABodyShorterThanItsLengthRunsNothing) {
 
 TEST_F(BridgeServerTest, ARequestWithNeitherLengthNorChunksHasNoBody) {
     ASSERT_EQ(post("write_data", "kept", ownPage(), "text/plain")->body, "true");
-    const std::string head = "POST /ipc/read_data HTTP/1.1\r\nHost: " + self() + "\r\nX-Kivora-Token: " +
-                             *config.bridgeToken + "\r\nConnection: close\r\n\r\n";
+    const std::string head = "POST /ipc/read_data HTTP/1.1\r\nHost: " + self() +
+                             "\r\nX-Kivora-Token: " + *config.bridgeToken + "\r\nConnection: close\r\n\r\n";
     // Answered without waiting for a body to end (the server would give up after five seconds).
     const Exchange read = exchange(head, "", false, 3);
     EXPECT_TRUE(read.reply.starts_with("HTTP/1.1 200")) << read.reply;
@@ -253,7 +254,8 @@ TEST_F(BridgeServerTest, NothingIsCompressed) {
     }();
     for (const auto& [name, result] : replies) {
         ASSERT_TRUE(result) << name;
-        EXPECT_FALSE(result->has_header("Content-Encoding")) << name << ": " << result->get_header_value("Content-Encoding");
+        EXPECT_FALSE(result->has_header("Content-Encoding"))
+            << name << ": " << result->get_header_value("Content-Encoding");
     }
     EXPECT_EQ(replies[0].second->body, document);
 }
@@ -312,12 +314,11 @@ TEST_F(BridgeServerTest, EventsWaitForAPageAndReachItOnce) {
     server.emit("deep-link", "kivora://auth/callback?code=x");
     httplib::Client client("127.0.0.1", port);
     std::string received;
-    auto result = client.Get(("/events?token=" + *config.bridgeToken).c_str(),
-                             [&](const char* data, size_t length) {
-                                 received.append(data, length);
-                                 return received.find("data:") == std::string::npos ||
-                                        !received.ends_with("\n\n");  // stop after the first event
-                             });
+    auto result = client.Get(("/events?token=" + *config.bridgeToken).c_str(), [&](const char* data, size_t length) {
+        received.append(data, length);
+        return received.find("data:") == std::string::npos ||
+               !received.ends_with("\n\n");  // stop after the first event
+    });
     EXPECT_EQ(received.substr(received.find("data:")),
               "data: {\"event\":\"deep-link\",\"payload\":\"kivora://auth/callback?code=x\"}\n\n");
 }
