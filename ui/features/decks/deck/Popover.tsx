@@ -6,6 +6,7 @@ import { useLayoutEffect, useRef, useState, type ReactNode, type RefObject } fro
 import { createPortal } from "react-dom";
 import { useEscape } from "./use-escape";
 import "./deck.css";
+import "../menu.css";
 
 export interface PopoverProps {
   anchor: RefObject<HTMLElement | null>;

@@ -8,6 +8,7 @@ import { AnimatePresence, motion } from "motion/react";
 import { Copy, Ellipsis, Merge, Pencil, Trash2, type LucideIcon } from "lucide-react";
 import { useReduceMotion } from "../../../kit/appearance";
 import { INSTANT } from "../../../kit/motion";
+import "../menu.css";
 
 export type DeckMenuAction = "edit" | "duplicate" | "merge" | "delete";
 
