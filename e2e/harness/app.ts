@@ -8,6 +8,7 @@ import { join } from "node:path";
 import type { Browser, Page } from "playwright-core";
 import { hostEnv, launchChromium, makeDataDir, startKivora, type KivoraServer } from "./index";
 import { outboxSnapshot, waitForSignUpCode } from "./outbox";
+import type { TestAccount } from "./sign-up";
 import { desktopTestsAvailable, startWebDriver, startXvfb, WebDriverSession, type Display, type WebDriver } from "./desktop";
 
 export type AppKind = "chromium" | "window";
@@ -236,14 +237,8 @@ export function consoleErrors(log: string): string[] {
   return log.split("\n").filter((line) => /(^|: )CONSOLE (\S+ )?ERROR /.test(line));
 }
 
-export interface Account {
-  name: string;
-  email: string;
-  password: string;
-}
-
 /** Signs a new account up through the sign-in screen, with the code from the outbox, and waits for home. */
-export async function signUp(app: App, account: Account): Promise<void> {
+export async function signUp(app: App, account: TestAccount): Promise<void> {
   await app.click({ role: "tab", name: "Sign up" });
   await app.fill({ label: "First name" }, account.name);
   await app.fill({ label: "Email" }, account.email);
