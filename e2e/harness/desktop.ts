@@ -1,7 +1,7 @@
 // Desktop end-to-end support: a private Xvfb display, WebKitWebDriver, and a
 // minimal W3C WebDriver client that drives the real Kivora window.
 import { spawn, spawnSync, type ChildProcess } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { kivoraBinary } from "./index";
 
@@ -58,6 +58,8 @@ export async function startXvfb(): Promise<Display> {
 
 export interface WebDriver {
   url: string;
+  /** The driver's process id; the windows it launches are its children. */
+  pid: number;
   /** What the driver and the windows it launched printed so far. */
   output(): string;
   stop(): Promise<void>;
@@ -74,7 +76,7 @@ export async function startWebDriver(env: NodeJS.ProcessEnv): Promise<WebDriver>
   for (let attempt = 0; attempt < 100; attempt++) {
     try {
       const status = await fetch(`${url}/status`);
-      if (status.ok) return { url, output: () => output, stop: () => stopProcess(child) };
+      if (status.ok) return { url, pid: child.pid!, output: () => output, stop: () => stopProcess(child) };
     } catch {
       /* not listening yet */
     }
@@ -82,6 +84,24 @@ export async function startWebDriver(env: NodeJS.ProcessEnv): Promise<WebDriver>
   }
   await stopProcess(child);
   throw new Error("WebKitWebDriver did not start");
+}
+
+/** The ids of the running (not defunct) processes whose parent is `parent` and whose name is `name`. */
+export function childProcesses(parent: number, name: string): number[] {
+  const found: number[] = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      // "pid (comm) state ppid ...": the name may hold spaces, so split after its closing parenthesis.
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const comm = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
+      const [state, ppid] = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      if (Number(ppid) === parent && comm === name && state !== "Z") found.push(Number(entry));
+    } catch {
+      /* the process ended meanwhile */
+    }
+  }
+  return found;
 }
 
 const ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf";

@@ -3,7 +3,7 @@ import { readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { desktopRequired } from "../harness/app";
 import { hostEnv, kivoraVersion, makeDataDir, runKivora } from "../harness/index";
-import { desktopTestsAvailable, startWebDriver, startXvfb, WebDriverSession, type Display, type WebDriver } from "../harness/desktop";
+import { childProcesses, desktopTestsAvailable, startWebDriver, startXvfb, WebDriverSession, type Display, type WebDriver } from "../harness/desktop";
 
 const SIGN_IN_FAILED = "Google sign in failed. Please try again.";
 const currentScreen = `return document.querySelector("[data-screen]")?.dataset.screen ?? null;`;
@@ -115,5 +115,23 @@ describe.skipIf(!available.ok)("desktop window", () => {
     } finally {
       await session.close();
     }
+  });
+
+  it("runs the page's unload handlers before the host exits on a close request", async () => {
+    const session = await WebDriverSession.open(driver);
+    await expect.poll(() => session.execute(currentScreen), { timeout: 15_000 }).toBe("screen-auth");
+    // What the page writes while it unloads must reach the data file.
+    await session.execute(`
+      addEventListener("beforeunload", () => {
+        window.webkit.messageHandlers.kivora.postMessage({ command: "write_data", text: '{"written":"while closing"}' });
+      });
+      return true;
+    `);
+    const [host] = childProcesses(driver.pid, "kivora");
+    expect(host).toBeDefined();
+    process.kill(host!, "SIGTERM");
+    await expect.poll(() => childProcesses(driver.pid, "kivora").length, { timeout: 10_000 }).toBe(0);
+    expect(readFileSync(join(dataDir, "kivora-data.json"), "utf8")).toBe('{"written":"while closing"}');
+    await session.close().catch(() => undefined);
   });
 });

@@ -100,15 +100,21 @@ struct Session {
         return false;
     }
 
+    // A termination signal closes the window as its close button does, so the page
+    // saves what it holds; without a window it stops the loop at once.
     void quitOnSignals() {
         for (int signal : {SIGINT, SIGTERM, SIGHUP})
             g_unix_signal_add(
                 signal,
                 +[](gpointer data) -> gboolean {
-                    g_main_loop_quit(static_cast<GMainLoop*>(data));
+                    auto* session = static_cast<Session*>(data);
+                    if (session->window)
+                        session->window->requestClose();
+                    else
+                        g_main_loop_quit(session->loop);
                     return G_SOURCE_CONTINUE;
                 },
-                loop);
+                this);
     }
 };
 

@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kHandlerName = "kivora";
 constexpr int kWidth = 1280, kHeight = 820, kMinWidth = 960, kMinHeight = 640;
+// How long the page may take to run its unload handlers when the window is closed.
+constexpr guint kCloseGraceMs = 2000;
 constexpr GdkRGBA kBackground{0x1a / 255.0, 0x1a / 255.0, 0x1a / 255.0, 1.0};
 
 GdkAtom uriListAtom() { return gdk_atom_intern_static_string("text/uri-list"); }
@@ -140,11 +142,16 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
             return FALSE;
         }),
         this);
-    g_signal_connect(window_, "destroy",
-                     G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<MainWindow*>(self)->window_ = nullptr; }),
+    g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                         auto* window = static_cast<MainWindow*>(self);
+                         window->window_ = nullptr;
+                         if (window->closeTimeout_ != 0) g_source_remove(window->closeTimeout_);
+                         window->closeTimeout_ = 0;
+                     }),
                      this);
     // window.close() from the page (and the automation session ending) closes the window.
     g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
+    g_signal_connect(window_, "delete-event", G_CALLBACK(onDeleteEvent), this);
 
     if (options.automation) {
         webkit_web_context_set_automation_allowed(context_, TRUE);
@@ -166,7 +173,35 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
     }
 }
 
+// The close button asks the page to close first, so that its unload handlers run
+// (they flush the pending save and the study timer); the view's "close" signal then
+// destroys the window. A page that does not answer in time, a web process that
+// hangs, or a second request closes it at once.
+gboolean MainWindow::onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<MainWindow*>(self)->requestClose();
+    return TRUE;
+}
+
+void MainWindow::requestClose() {
+    if (!window_) return;
+    if (closeTimeout_ != 0 || !webkit_web_view_get_is_web_process_responsive(view_)) {
+        gtk_widget_destroy(window_);
+        return;
+    }
+    closeTimeout_ = g_timeout_add(
+        kCloseGraceMs,
+        +[](gpointer self) -> gboolean {
+            auto* window = static_cast<MainWindow*>(self);
+            window->closeTimeout_ = 0;
+            if (window->window_) gtk_widget_destroy(window->window_);
+            return G_SOURCE_REMOVE;
+        },
+        this);
+    webkit_web_view_try_close(view_);
+}
+
 MainWindow::~MainWindow() {
+    if (closeTimeout_ != 0) g_source_remove(closeTimeout_);
     if (window_) gtk_widget_destroy(window_);
     g_object_unref(content_);
     g_object_unref(context_);

@@ -37,6 +37,8 @@ public:
     void connectCommands(CommandDispatcher& commands) { commands_ = &commands; }
     void show();
     void present();
+    // Closes the window once the page has run its unload handlers (main thread only).
+    void requestClose();
     // Main thread only.
     void emit(const std::string& event, const nlohmann::json& payload);
 
@@ -59,6 +61,7 @@ private:
         WebKitScriptMessageReply* reply_;
     };
 
+    static gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
     static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self);
     static gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                     gpointer self);
@@ -78,6 +81,7 @@ private:
     WebKitUserContentManager* content_ = nullptr;
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
+    guint closeTimeout_ = 0;  // set while the page runs its unload handlers
     bool fullscreen_ = false;
 
     // An outside file drag over the view, from its first motion to drop or leave.
