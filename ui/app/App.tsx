@@ -9,6 +9,7 @@ import { useAppStore } from "../store/store";
 import { CommandPalette } from "./CommandPalette";
 import { ErrorGuard } from "./ErrorGuard";
 import { CreateDeckDialog } from "../features/decks";
+import { StudyPickerHost } from "../features/study";
 import { screenHasRail } from "./rail";
 import { startRoot } from "./root-startup";
 import { ScreenHost } from "./ScreenHost";
@@ -62,6 +63,7 @@ export function App() {
         )}
         <div id={SCREEN_OVERLAY_LAYER} />
         <AnimatePresence>{newDeckOpen && <CreateDeckDialog key="new-deck" />}</AnimatePresence>
+        <StudyPickerHost />
         <AnimatePresence>{shortcutsOpen && <ShortcutsDialog key="shortcuts" />}</AnimatePresence>
         <AnimatePresence>{paletteOpen && <CommandPalette key="palette" />}</AnimatePresence>
         <Toasts />

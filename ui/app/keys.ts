@@ -62,11 +62,3 @@ export function decideGlobalKey(press: KeyPress, ctx: KeyContext, bindings: Navi
   if (binding.needsUser && !ctx.signedIn) return NONE;
   return { action: { kind: "navigate", screen: binding.screen }, preventDefault: true };
 }
-
-/** A text field is an input box, a multi-line text box or an editable element. */
-export function isTextField(element: Element | null): boolean {
-  if (!element) return false;
-  const tag = element.tagName;
-  if (tag === "INPUT" || tag === "TEXTAREA") return true;
-  return (element as HTMLElement).isContentEditable === true;
-}

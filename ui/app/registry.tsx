@@ -6,11 +6,9 @@
 // placeholders until their feature lands.
 import {
   ChartColumn,
-  CircleCheck,
   Download,
   Eye,
   FileUp,
-  GraduationCap,
   House,
   Play,
   Plus,
@@ -21,6 +19,13 @@ import {
 } from "lucide-react";
 import { profileDestination, signInDestination } from "../features/account";
 import { deckDestination, decksDestination as decks } from "../features/decks";
+import {
+  completeDestination as complete,
+  ResumeNotice,
+  ReviewLauncher,
+  studyDeck,
+  studyDestination as study,
+} from "../features/study";
 import type { Command, DeckCommand, Destination } from "../kit/destinations";
 import { toggledTheme } from "../kit/theme";
 import type { ScreenId } from "../model/types";
@@ -40,9 +45,19 @@ export interface Registry {
 
 const store = () => useAppStore.getState();
 
+/** The study controls of the home screen, until its dashboard lands. */
+function HomeStudy() {
+  return (
+    <>
+      <ResumeNotice />
+      <ReviewLauncher />
+    </>
+  );
+}
+
 const home: Destination = {
   screen: "screen-home",
-  component: placeholderScreen({ title: "Home", subtitle: "Your day at a glance.", icon: House }),
+  component: placeholderScreen({ title: "Home", subtitle: "Your day at a glance.", icon: House, ready: HomeStudy }),
   needsUser: true,
   withRail: true,
   rail: { label: "Home", icon: House },
@@ -89,46 +104,6 @@ const settings: Destination = {
   navigationKey: { key: ",", action: "Settings" },
 };
 
-const study: Destination = {
-  screen: "screen-study",
-  component: placeholderScreen({ title: "Study", subtitle: "One card at a time.", icon: GraduationCap }),
-  needsUser: true,
-  withRail: false,
-  scrolls: false,
-  holdsKeys: true,
-  shortcuts: [
-    {
-      title: "Study session",
-      rows: [
-        { keys: ["Space", "Enter"], action: "Flip card" },
-        { keys: ["1"], action: "Again" },
-        { keys: ["2"], action: "Hard" },
-        { keys: ["3"], action: "Good" },
-        { keys: ["4"], action: "Easy" },
-        { keys: ["E"], action: "Edit card" },
-        { keys: ["F"], action: "Flag card" },
-        { keys: ["U"], action: "Undo rating" },
-        { keys: ["Esc"], action: "End session" },
-      ],
-    },
-    {
-      title: "Study session · by question type",
-      rows: [
-        { keys: ["A", "B", "C", "D"], action: "Select option (multiple choice)" },
-        { keys: ["A", "B"], action: "True / False (true-or-false cards)" },
-        { keys: ["←", "→"], action: "Rate Again / Easy (Speed round)" },
-      ],
-    },
-  ],
-};
-
-const complete: Destination = {
-  screen: "screen-complete",
-  component: placeholderScreen({ title: "Results", subtitle: "How the session went.", icon: CircleCheck }),
-  needsUser: true,
-  withRail: false,
-};
-
 const commands: Command[] = [
   { id: "new-deck", label: "New deck", icon: Plus, needsUser: true, run: () => store().setNewDeckModalOpen(true) },
   { id: "import-cards", label: "Import cards", icon: FileUp, needsUser: true, run: () => store().navigateTo("screen-import") },
@@ -152,8 +127,7 @@ const commands: Command[] = [
 ];
 
 const deckCommands: DeckCommand[] = [
-  // Starts a session on the deck once studying lands.
-  { id: "study", label: (name) => `Study ${name}`, mark: Play, needsUser: true, run: () => undefined },
+  { id: "study", label: (name) => `Study ${name}`, mark: Play, needsUser: true, run: studyDeck },
   {
     id: "view",
     label: (name) => `View ${name}`,

@@ -2,7 +2,8 @@
 import { useEffect } from "react";
 import { toggleFullscreen } from "../platform/window-ops";
 import { useAppStore } from "../store/store";
-import { decideGlobalKey, isTextField, navigationBindings } from "./keys";
+import { isTextField } from "../kit/editable";
+import { decideGlobalKey, navigationBindings } from "./keys";
 import { destinationOf, REGISTRY } from "./registry";
 
 const bindings = navigationBindings(REGISTRY.destinations);

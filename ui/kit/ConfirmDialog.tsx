@@ -1,5 +1,5 @@
 // The confirmation dialog shared by account and generation screens: a title,
-// a message, optional content, "Cancel" and a confirm button (danger by default).
+// a message, optional content, a cancel and a confirm button (danger by default).
 import { Trash2 } from "lucide-react";
 import type { ReactNode } from "react";
 import { Button } from "./Button";
@@ -20,6 +20,8 @@ export interface ConfirmDialogProps {
   /** While busy every control is disabled and the dialog cannot be closed. */
   busy?: boolean;
   busyLabel?: string;
+  /** The label of the button that closes without acting; "Cancel" by default. */
+  cancelLabel?: string;
   children?: ReactNode;
 }
 
@@ -34,6 +36,7 @@ export function ConfirmDialog({
   confirmDisabled = false,
   busy = false,
   busyLabel,
+  cancelLabel = "Cancel",
   children,
 }: ConfirmDialogProps) {
   return (
@@ -43,14 +46,15 @@ export function ConfirmDialog({
       {children}
       <div className="confirm-actions">
         <Button variant="quiet" size="lg" onClick={onCancel} disabled={busy}>
-          Cancel
+          {cancelLabel}
         </Button>
         <Button
           variant={danger ? "danger" : "raised"}
           size="lg"
           onClick={onConfirm}
           disabled={busy || confirmDisabled}
-          data-autofocus={children ? undefined : true}
+          // Enter confirms a plain question; a dangerous one starts on "Cancel".
+          data-autofocus={children || danger ? undefined : true}
         >
           {busy ? <Spinner size={15} /> : icon ? <Trash2 size={15} aria-hidden="true" /> : null}
           <span>{busy && busyLabel ? busyLabel : confirmLabel}</span>

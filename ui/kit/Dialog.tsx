@@ -32,7 +32,8 @@ export function Dialog({ label, onClose, className, placement = "center", childr
   useEffect(() => {
     const previous = document.activeElement as HTMLElement | null;
     if (!panelRef.current?.contains(document.activeElement)) {
-      panelRef.current?.querySelector<HTMLElement>("[data-autofocus], input, button")?.focus();
+      const panel = panelRef.current;
+      (panel?.querySelector<HTMLElement>("[data-autofocus]") ?? panel?.querySelector<HTMLElement>("input, button"))?.focus();
     }
     return () => previous?.focus?.();
   }, []);

@@ -1,7 +1,7 @@
 // The AppStore: the one container of application state, with named actions.
 // Screens read it through `useAppStore` (or `useAppStore.getState()` outside
 // React) and are told of every change through its subscriptions. It is made
-// of four slices: the document, the account, navigation and overlays.
+// of five slices: the document, the account, navigation, overlays and study.
 import { create } from "zustand";
 import { subscribeWithSelector } from "zustand/middleware";
 import { createPersistence, type PersistenceOptions } from "./persistence";
@@ -9,13 +9,14 @@ import { createAccountSlice, type AccountActions, type AccountState } from "./sl
 import { createDocumentSlice, type DocumentActions, type DocumentState } from "./slices/document";
 import { createNavigationSlice, type NavigationActions, type NavigationState } from "./slices/navigation";
 import { createOverlaysSlice, type OverlaysActions, type OverlaysState } from "./slices/overlays";
+import { createStudySlice, type StudyActions, type StudyState } from "./slices/study";
 import type { AppData, Deck } from "../model/types";
 
 export { TOAST_LIFETIME_MS } from "./slices/overlays";
 export type { UserLike } from "./slices/account";
 
-export type AppStoreState = DocumentState & AccountState & NavigationState & OverlaysState;
-export type AppStoreActions = DocumentActions & AccountActions & NavigationActions & OverlaysActions;
+export type AppStoreState = DocumentState & AccountState & NavigationState & OverlaysState & StudyState;
+export type AppStoreActions = DocumentActions & AccountActions & NavigationActions & OverlaysActions & StudyActions;
 export type AppStore = AppStoreState & AppStoreActions;
 
 /** The first deck with this id, or undefined. */
@@ -33,6 +34,7 @@ export function createAppStore(options: PersistenceOptions = {}) {
       ...createAccountSlice(...store),
       ...createNavigationSlice(...store),
       ...createOverlaysSlice(...store),
+      ...createStudySlice(...store),
     })),
   );
 }

@@ -25,14 +25,15 @@ export interface DocumentActions {
    *  document means no change. Does nothing while no document is loaded. */
   updateDocument(recipe: (data: AppData) => AppData): void;
   updateSettings(partial: Partial<Settings>): void;
-  /** Empties the decks and the statistics, keeps the settings, and saves. */
+  /** Empties the decks and the statistics, keeps the settings, saves, and forgets any study session. */
   resetData(): void;
   /** Replaces the document in memory with a fresh one that keeps only the theme, without
    *  saving, and forgets the current deck: used once the data file itself was deleted, so
    *  that nothing of the old document is written back by a later save. */
   discardDocument(): void;
   /** Deletes the data file once the write in flight has landed, never followed by a save of the
-   *  old document, and discards the document in memory. True when the host removed the file. */
+   *  old document, and discards the document and any study session in memory. True when the
+   *  host removed the file. */
   deleteDataFile(): Promise<boolean>;
 }
 
@@ -84,9 +85,13 @@ export function createDocumentSlice(persistence: Persistence): SliceCreator<Docu
       saveData: () => updateDocument((data) => ({ ...data })),
       updateDocument,
       updateSettings: (partial) => updateDocument((data) => ({ ...data, settings: { ...data.settings, ...partial } })),
-      resetData: () => updateDocument((data) => ({ ...data, decks: [], stats: defaultStats() })),
+      resetData: () => {
+        get().forgetStudySession();
+        updateDocument((data) => ({ ...data, decks: [], stats: defaultStats() }));
+      },
       discardDocument,
       deleteDataFile: async () => {
+        get().forgetStudySession();
         discardDocument();
         return persistence.remove();
       },

@@ -1,7 +1,7 @@
 // The deck screen ("screen-deck"): the current deck's header, its card list
 // with search, filters and selection mode, and beside it the selected card's
 // preview or the card editor. Dialogs of other features (editing and merging
-// the deck, export, import, the study modes) come in through `slots`; until a
+// the deck, export, import) come in through `slots`; until a
 // slot is filled its entry opens a placeholder.
 import { useCallback, useEffect, useMemo, useState, type ComponentType } from "react";
 import { AnimatePresence } from "motion/react";
@@ -45,7 +45,6 @@ export interface DeckScreenSlots {
   mergeDeck?: DeckDialogComponent;
   exportDeck?: DeckDialogComponent;
   importIntoDeck?: DeckDialogComponent;
-  studyModes?: DeckDialogComponent;
 }
 
 type SlotName = keyof DeckScreenSlots;
@@ -55,7 +54,6 @@ const SLOT_TITLES: Record<SlotName, string> = {
   mergeDeck: "Merge deck",
   exportDeck: "Export",
   importIntoDeck: "Import",
-  studyModes: "Study",
 };
 
 const MENU_SLOTS: Record<Exclude<DeckMenuEntry, "duplicate">, SlotName> = {
@@ -182,7 +180,7 @@ function DeckView({ deck, slots }: { deck: Deck; slots: DeckScreenSlots }) {
     if (entry === "duplicate") duplicateDeck(deck.id);
     else setDialog({ kind: "slot", slot: MENU_SLOTS[entry] });
   });
-  const onStudy = useCallback(() => setDialog({ kind: "slot", slot: "studyModes" }), []);
+  const onStudy = useCallback(() => useAppStore.getState().openStudyPicker(deck.id), [deck.id]);
   const onToggleSelect = useStableCallback(() => {
     if (selectMode) return leaveSelectMode();
     setSelectMode(true);

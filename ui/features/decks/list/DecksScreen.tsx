@@ -43,8 +43,7 @@ export function DecksScreen() {
 
   const store = useAppStore.getState;
   const newDeck = () => store().setNewDeckModalOpen(true);
-  // Until study sessions exist, "Study" and "Review" open the deck as well.
-  const study = (deck: Deck) => openDeck(deck.id);
+  const study = (deck: Deck) => store().openStudyPicker(deck.id);
   const act = (deck: Deck, action: DeckMenuAction) => {
     if (action === "duplicate") duplicateDeck(deck.id);
     else if (action === "merge") {
