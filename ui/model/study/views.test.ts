@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { testCard } from "../cards/test-cards";
 import type { Card, StudyMode } from "../types";
 import { gradeForKey } from "./grades";
-import { chooseView, shortcutRows, type StudyView } from "./views";
+import { chooseView, optionForKey, shortcutRows, type StudyView } from "./views";
 
 const fourOptions = { question: "Q", options: ["a", "b", "c", "d"], correctAnswer: "C" as const };
 
@@ -57,5 +57,19 @@ describe("grade keys", () => {
     ["a", null],
   ])("%s answers quality %s", (key, quality) => {
     expect(gradeForKey(key)?.quality ?? null).toBe(quality);
+  });
+});
+
+describe("option keys", () => {
+  it.each<[string, number, number | null]>([
+    ["a", 4, 0],
+    ["C", 4, 2],
+    ["d", 4, 3],
+    ["b", 2, 1],
+    ["c", 2, null],
+    ["e", 5, null],
+    ["1", 4, null],
+  ])("%s among %i options chooses %s", (key, count, index) => {
+    expect(optionForKey(key, count)).toBe(index);
   });
 });

@@ -82,3 +82,23 @@ const VIEW_ROWS: Record<StudyView, ShortcutRow[]> = {
 export function shortcutRows(view: StudyView): ShortcutRow[] {
   return [...VIEW_ROWS[view], ...SCREEN_ROWS];
 }
+
+/** The option keys of the choice views: a to d (either case) for the first four options. */
+const OPTION_KEYS = ["a", "b", "c", "d"];
+
+/** The option a key chooses among `count` options, or null; a key for an option that does not exist chooses nothing. */
+export function optionForKey(key: string, count: number): number | null {
+  const index = OPTION_KEYS.indexOf(key.toLowerCase());
+  return index >= 0 && index < count ? index : null;
+}
+
+/** The letter badge of an option: "A" for the first, then "B", "C", "D". */
+export const optionLetter = (index: number): string => String.fromCharCode(65 + index);
+
+/** The option texts of a multiple-choice card. */
+export function mcOptions(card: Card): string[] {
+  return Array.isArray(card.options) ? card.options.map((option) => (typeof option === "string" ? option : String(option ?? ""))) : [];
+}
+
+/** True/false options are "True" then "False"; this is the index of the right one. A missing answer counts as true. */
+export const trueFalseIndex = (card: Card): number => (card.answer === false ? 1 : 0);
