@@ -1,6 +1,7 @@
 // The content of the study screen's shortcuts popover: the keys of the view on
 // screen, then the study screen's own.
 import { shortcutRows, type StudyView } from "../../../model/study/views";
+import "./views.css";
 
 export function ShortcutsList({ view }: { view: StudyView }) {
   return (
