@@ -29,6 +29,7 @@ export const deckDestination: Destination = {
 
 export { DecksScreen, DeckScreen };
 export { EditCardDialog } from "./editor";
+export { CardFace, CardText, type CardFaceProps, type CardTextProps } from "./faces";
 export { CreateDeckDialog } from "./dialogs/CreateDeckDialog";
 export { EditDeckDialog, type EditDeckDialogProps } from "./dialogs/EditDeckDialog";
 export { DeleteDeckDialog } from "./dialogs/DeleteDeckDialog";
