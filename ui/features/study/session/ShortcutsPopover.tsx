@@ -2,14 +2,15 @@
 // own four. It opens on a click or while the pointer rests on it.
 import { useState } from "react";
 import { Keyboard } from "lucide-react";
-import { shortcutRows, type StudyView } from "../../../model/study/views";
+import type { StudyView } from "../../../model/study/views";
+import { ShortcutsList } from "../views";
 
 export function ShortcutsPopover({ view }: { view: StudyView }) {
   const [pinned, setPinned] = useState(false);
   const [hovered, setHovered] = useState(false);
   const open = pinned || hovered;
   return (
-    <div className="study-shortcuts" onMouseEnter={() => setHovered(true)} onMouseLeave={() => setHovered(false)}>
+    <div className="study-shortcuts-menu" onMouseEnter={() => setHovered(true)} onMouseLeave={() => setHovered(false)}>
       <button
         type="button"
         className="btn btn-quiet study-shortcuts-button"
@@ -24,18 +25,7 @@ export function ShortcutsPopover({ view }: { view: StudyView }) {
       </button>
       {open && (
         <div className="study-shortcuts-panel" aria-label="Keyboard shortcuts">
-          {shortcutRows(view).map((row) => (
-            <div key={row.action} className="study-shortcut-row">
-              <span className="study-shortcut-keys">
-                {row.keys.map((key) => (
-                  <kbd key={key} className="keycap">
-                    {key}
-                  </kbd>
-                ))}
-              </span>
-              <span>{row.action}</span>
-            </div>
-          ))}
+          <ShortcutsList view={view} />
         </div>
       )}
     </div>

@@ -8,7 +8,7 @@ import { sessionDeckFor } from "../../../model/study/session";
 import { chooseView } from "../../../model/study/views";
 import type { Card } from "../../../model/types";
 import { useAppStore } from "../../../store/store";
-import { StudyCardView } from "../views/StudyCardView";
+import { StudyCardView } from "../views";
 import { EndSessionDialog } from "./EndSessionDialog";
 import { ModeTabs } from "./ModeTabs";
 import { StudyHeader } from "./StudyHeader";
