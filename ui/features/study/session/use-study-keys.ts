@@ -24,9 +24,13 @@ export function useStudyKeys(handlers: StudyKeyHandlers): void {
       if (topmostDialog() || isEditableTarget(event.target)) return;
       const action = { e: onEdit, f: onFlag, u: onUndo, escape: onEnd }[event.key.toLowerCase()];
       if (!action || event.repeat) return;
-      // Escape keeps its default action.
-      if (event.key !== "Escape") event.preventDefault();
-      action();
+      if (event.key !== "Escape") {
+        event.preventDefault();
+        return action();
+      }
+      // Escape keeps its default action, and the question it may open must not hear the
+      // same press: the dialogs' own Escape handler is registered as the question opens.
+      setTimeout(action, 0);
     };
     window.addEventListener("keydown", onKeyDown, true);
     return () => window.removeEventListener("keydown", onKeyDown, true);
