@@ -12,6 +12,7 @@ import {
   type WeakCard,
   type WeakCardIcon,
 } from "../../../model/study/weak";
+import { CardText } from "../../decks";
 import { restudyWeakCards } from "../start";
 
 const ICONS: Record<WeakCardIcon, LucideIcon> = { code: Code, camera: Camera, list: List, check: Check, type: Type, layers: Layers };
@@ -38,7 +39,7 @@ export function WeakCards({ weak }: { weak: readonly WeakCard[] }) {
           return (
             <li key={card.id} className="weak-card-row">
               <Icon size={15} aria-hidden="true" className="weak-card-icon" />
-              <span className="weak-card-label">{weakCardLabel(card)}</span>
+              <CardText className="weak-card-label" text={weakCardLabel(card)} singleLine />
               <span className={`weak-card-badge ${grade === 1 ? "is-again" : "is-hard"}`}>{weakGradeLabel(grade)}</span>
             </li>
           );
