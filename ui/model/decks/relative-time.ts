@@ -8,7 +8,7 @@ const DIGITS = /^\s*\d+\s*$/;
  * or a plain number; null for anything else (unset, blank, "abc", true), which
  * a bare numeric conversion would read as 1970 or as NaN.
  */
-export function lastStudiedMs(lastStudied: unknown): number | null {
+export function readLastStudied(lastStudied: unknown): number | null {
   if (typeof lastStudied === "number") return Number.isFinite(lastStudied) ? lastStudied : null;
   if (typeof lastStudied === "string" && DIGITS.test(lastStudied)) return Number(lastStudied);
   return null;
@@ -16,7 +16,7 @@ export function lastStudiedMs(lastStudied: unknown): number | null {
 
 /** "just now", "3h ago", "yesterday", "4d ago", or "" when never studied or unreadable. */
 export function relativeStudyLabel(lastStudied: unknown, now: number = Date.now()): string {
-  const at = lastStudiedMs(lastStudied);
+  const at = readLastStudied(lastStudied);
   if (at === null) return "";
   const hours = Math.floor((now - at) / HOUR_MS);
   if (hours < 1) return "just now";

@@ -1,7 +1,7 @@
 // The statistics screen's date range: where it starts, which decks and history
 // days fall in it, and the totals over those days.
 import { addLocalDays, localDateKey, startOfLocalDay } from "../dates";
-import { lastStudiedMs } from "../decks/relative-time";
+import { readLastStudied } from "../decks/relative-time";
 import type { Deck, Settings, StatsRange } from "../types";
 import { dayAnswers, dayCount, pastHistory } from "./history";
 
@@ -72,7 +72,7 @@ export function decksInRange<D extends Pick<Deck, "lastStudied">>(decks: readonl
   const start = rangeStart(range, now);
   if (!start) return decks.slice();
   return decks.filter((deck) => {
-    const at = lastStudiedMs(deck.lastStudied);
+    const at = readLastStudied(deck.lastStudied);
     return at !== null && at >= start.ms;
   });
 }
