@@ -1,10 +1,12 @@
 // A time of day as settings store it: 24-hour "HH:MM" in local time.
 
+/** Hours 0..23 and minutes 0..59. */
 export interface Time24 {
   hours: number;
   minutes: number;
 }
 
+/** The time read when none is stored. */
 export const DEFAULT_TIME = "08:00";
 
 function readPart(part: string | undefined, max: number): number {

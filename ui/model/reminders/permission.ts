@@ -4,6 +4,7 @@
 /** The web view's notification permission: "default", "granted" or "denied". */
 export type PermissionState = string;
 
+/** The platform's permission operations. */
 export interface PermissionAccess {
   /** The web view's current permission. */
   current(): PermissionState;

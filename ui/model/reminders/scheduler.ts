@@ -21,6 +21,7 @@ export interface ReminderPlatform<Handle = unknown> {
   logError?(message: string, error: unknown): void;
 }
 
+/** The operations offered to the application start and the settings screen. */
 export interface ReminderScheduler {
   /** Cancels any pending reminder, checks the permission and arms the timer for the next `time`; a refusal calls `onDenied`. */
   schedule(time: string, onDenied?: () => void): Promise<void>;

@@ -2,6 +2,7 @@
 import { todayKey } from "../dates";
 import { dueCards, type QueueDeck } from "../scheduling/queue";
 
+/** The notification's title. */
 export const REMINDER_TITLE = "Time to review";
 /** The toast when scheduling from the settings finds the permission refused. */
 export const REMINDER_PERMISSION_DENIED = "Notification permission denied. Please enable it in your system settings.";

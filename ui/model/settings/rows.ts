@@ -4,6 +4,7 @@ import { DEFAULT_TIME } from "../clock-time";
 import { DEFAULT_SETTINGS } from "../defaults";
 import type { FlipStyle, Settings, StudyMode, Theme } from "../types";
 
+/** The screen's title. */
 export const SETTINGS_TITLE = "Settings";
 
 /** The sections top to bottom, with the delay of each one's fade-in in ms. */
@@ -15,18 +16,21 @@ export const SETTINGS_SECTIONS = [
   { title: "Help", delayMs: 240 },
 ] as const;
 
+/** A row's label and hint. */
 export interface RowText {
   label: string;
   /** "" for a row without a hint. */
   hint: string;
 }
 
+/** A stepper row's texts and range. */
 export interface StepperRow extends RowText {
   min: number;
   max: number;
   step: number;
 }
 
+/** The texts of each row, in screen order. */
 export const THEME_ROW: RowText = { label: "Theme", hint: "Switch between dark and light mode." };
 export const REDUCE_MOTION_ROW: RowText = { label: "Reduce motion", hint: "Removes all animations and transitions across the app." };
 export const SESSION_SIZE_ROW: StepperRow = { label: "Session size limit", hint: "The most cards one study session will include.", min: 1, max: 500, step: 5 };
@@ -48,12 +52,14 @@ export const DAILY_REMINDER_ROW: RowText = { label: "Daily reminder", hint: "Rem
 export const REMINDER_TIME_ROW: RowText = { label: "Reminder time", hint: "What time to send the daily notification." };
 export const SOUND_EFFECTS_ROW: RowText = { label: "Sound effects", hint: "Subtle audio feedback on card flip and grade." };
 
+/** The segmented choices of the default study mode. */
 export const STUDY_MODE_OPTIONS: readonly { value: StudyMode; label: string }[] = [
   { value: "classic", label: "Classic" },
   { value: "type", label: "Type" },
   { value: "speed", label: "Speed" },
 ];
 
+/** The segmented choices of the flip animation. */
 export const FLIP_STYLE_OPTIONS: readonly { value: FlipStyle; label: string }[] = [
   { value: "vertical", label: "Vertical flip" },
   { value: "horizontal", label: "Horizontal flip" },

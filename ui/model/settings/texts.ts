@@ -1,11 +1,14 @@
 // The settings screen's data, help and footer texts.
 
 export const DATA_FILE_NAME = "kivora-data.json";
+/** The data section's heading. */
 export const DATA_TITLE = "Your data is stored locally";
 /** Followed by the data file's path in a monospaced font, then `DATA_AFTER_PATH`. */
 export const DATA_BEFORE_PATH = "Saved only on this device, at";
+/** The data section's text after the path. */
 export const DATA_AFTER_PATH = ". Reinstalling, resetting your PC, or switching computers will erase it unless you export first.";
 
+/** Texts of the help rows. */
 export const WHATS_NEW_LABEL = "What's new";
 export const SHORTCUTS_LABEL = "Keyboard shortcuts";
 export const SHORTCUTS_HINT = "View all keyboard shortcuts available in the app.";

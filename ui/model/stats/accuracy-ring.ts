@@ -7,8 +7,10 @@ export const RING_RADIUS = 67;
 export const RING_STROKE = 18;
 export const RING_CIRCUMFERENCE = 2 * Math.PI * RING_RADIUS;
 
+/** The caption under the ring. */
 export const ACCURACY_RING_LABEL = "Accuracy";
 
+/** The ring as drawn: its percent, its stroke and the line under it. */
 export interface AccuracyRing {
   /** Whole percent shown in the centre (followed by "%"). */
   percent: number;

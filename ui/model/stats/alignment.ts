@@ -11,6 +11,7 @@ const MIN_LIST_ROWS = 4;
 /** Smallest change of the adjustment worth a new layout. */
 const SETTLE_PX = 0.5;
 
+/** The heat-map panel's spacing for one adjustment. */
 export interface HeatMapSpacing {
   /** Pixels. */
   paddingTop: number;

@@ -3,10 +3,13 @@
 import type { Deck, StatsRange } from "../types";
 import { decksInRange } from "./range";
 
+/** The panel's heading. */
 export const ANSWER_BREAKDOWN_HEADING = "Answer breakdown";
 
+/** The four kinds of answer, by stored rating quality. */
 export type AnswerKind = "easy" | "good" | "hard" | "again";
 
+/** One row of the breakdown. */
 export interface AnswerShare {
   kind: AnswerKind;
   label: "Easy" | "Good" | "Hard" | "Again";
@@ -19,6 +22,7 @@ export interface AnswerShare {
   colour: string;
 }
 
+/** The panel's hint and its four rows. */
 export interface AnswerBreakdown {
   /** "all time", or "last " and the range value ("last 7d"). */
   hint: string;

@@ -6,6 +6,7 @@ import { masteredCards } from "./cards";
 import { dayAnswers, dayCount, historyOf } from "./history";
 import type { StatCell } from "./stat-cell";
 
+/** The four dashboard cells and the state of the streak's flame. */
 export interface DashboardCells {
   /** "Reviewed today", "Accuracy", "Streak", "Cards mastered". */
   cells: StatCell[];

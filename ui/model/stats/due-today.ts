@@ -7,6 +7,7 @@ import { countOf, duePillLabel, streakTitle } from "../decks/texts";
 import { dueCards } from "../scheduling/queue";
 import type { Deck } from "../types";
 
+/** Texts of the list: heading, buttons and the two empty states. */
 export const DUE_TODAY_HEADING = "Due today";
 export const ALL_DECKS_LABEL = "All decks";
 export const STUDY_LABEL = "Study";
@@ -20,6 +21,7 @@ export const CAUGHT_UP_TEXT = "Nothing due right now. Check back later.";
 /** Rows shown at most. */
 export const DUE_TODAY_ROWS = 5;
 
+/** One deck row, every figure ready to draw. */
 export interface DueDeckRow {
   deckId: string;
   name: string;
@@ -39,6 +41,7 @@ export interface DueDeckRow {
   accuracyText: string;
 }
 
+/** The list's heading figures, its rows and its empty state. */
 export interface DueToday {
   /** "2 decks". */
   deckCountText: string;

@@ -6,7 +6,9 @@ import type { Stats } from "../types";
 import { monthAndDay, shortDate, type DateFormatter } from "./format";
 import { dayCount, historyOf } from "./history";
 
+/** The panel's heading. */
 export const STUDY_ACTIVITY_HEADING = "Study activity";
+/** Weeks (columns) the heat map covers. */
 export const HEAT_WEEKS = 13;
 /** Row labels, Monday at the top. */
 export const HEAT_ROW_LABELS = ["Mon", "", "Wed", "", "Fri", "", "Sun"] as const;
@@ -24,6 +26,7 @@ export function heatColour(count: number): string {
   return `color-mix(in srgb, var(--accent) ${share.toFixed(1)}%, transparent)`;
 }
 
+/** One day's cell. */
 export interface HeatDay {
   key: string;
   count: number;
@@ -35,6 +38,7 @@ export interface HeatDay {
   tooltip: string;
 }
 
+/** One label under the grid. */
 export interface HeatAxisLabel {
   /** The week (column) the label stands under: 0, 4, 8, 12. */
   week: number;
@@ -42,6 +46,7 @@ export interface HeatAxisLabel {
   text: string;
 }
 
+/** The grid by weeks and its axis labels. */
 export interface StudyActivity {
   /** 13 weeks, oldest first; each 7 days, Monday first. */
   weeks: HeatDay[][];

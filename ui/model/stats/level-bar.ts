@@ -1,6 +1,7 @@
 // The dashboard's level bar.
 import { levelFromXp } from "../progress/level";
 
+/** The level bar's texts and fill. */
 export interface LevelBar {
   /** "Level 3". */
   title: string;

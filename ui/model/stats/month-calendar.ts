@@ -6,13 +6,16 @@ import { MONTHS_LONG } from "./format";
 import { dayCount, historyOf } from "./history";
 import type { Stats } from "../types";
 
+/** Names of the two month buttons. */
 export const PREVIOUS_MONTH_LABEL = "Previous month";
 export const NEXT_MONTH_LABEL = "Next month";
+/** Column heads, Monday first. */
 export const CALENDAR_WEEKDAYS = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"] as const;
 
 /** Cells of the grid: six rows of seven days. */
 export const CALENDAR_CELLS = 42;
 
+/** One cell of the grid. */
 export interface CalendarDay {
   key: string;
   /** Day of the month, 1..31. */
@@ -26,6 +29,7 @@ export interface CalendarDay {
   tooltip: string;
 }
 
+/** A month's title and its 42 days. */
 export interface MonthCalendar {
   /** "March 2026". */
   title: string;

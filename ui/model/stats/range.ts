@@ -5,7 +5,9 @@ import { readLastStudied } from "../decks/relative-time";
 import type { Deck, Settings, StatsRange } from "../types";
 import { dayAnswers, dayCount, pastHistory } from "./history";
 
+/** The stored values of `statsRange`. */
 export const STATS_RANGES: readonly StatsRange[] = ["7d", "30d", "1y", "all"];
+/** The range used while `statsRange` is unset. */
 export const DEFAULT_STATS_RANGE: StatsRange = "30d";
 
 /** The range control's options, in order. */
@@ -27,6 +29,7 @@ export function statsRangeOf(settings: Partial<Settings> | null | undefined): St
   return STATS_RANGES.includes(stored as StatsRange) ? (stored as StatsRange) : DEFAULT_STATS_RANGE;
 }
 
+/** The first day of a range, in the two forms the filters need. */
 export interface RangeStart {
   /** The first day's key, for filtering history. */
   key: string;
@@ -41,6 +44,7 @@ export function rangeStart(range: StatsRange, now: Date): RangeStart | null {
   return { key: localDateKey(first), ms: startOfLocalDay(first).getTime() };
 }
 
+/** Totals over the history days in a range. */
 export interface RangeTotals {
   /** Reviews over the range's days. */
   reviewed: number;

@@ -7,6 +7,7 @@ import { barHeights } from "./bars";
 import { MONTHS_SHORT, WEEKDAY_INITIALS, shortDate, type DateFormatter } from "./format";
 import { dayCount, pastHistory } from "./history";
 
+/** The chart's heading. */
 export const REVIEWS_CHART_HEADING = "Reviews per day";
 /** The chart area's height in pixels. */
 export const REVIEWS_CHART_HEIGHT_PX = 150;
@@ -25,6 +26,7 @@ const HINTS: Record<StatsRange, string> = {
 
 const GAPS: Record<StatsRange, number> = { "7d": 10, "30d": 6, "1y": 3, all: 3 };
 
+/** One bar of the chart. */
 export interface ChartBar {
   /** The key of the bar's (last) day; unique within the chart. */
   key: string;
@@ -37,6 +39,7 @@ export interface ChartBar {
   tooltip: string;
 }
 
+/** The chart's hint, bar gap and bars. */
 export interface ReviewsChart {
   /** "last 7 days", …, "all time · by week". */
   hint: string;

@@ -17,9 +17,11 @@ import { summaryCells } from "./summary";
 import { todaysReview, type TodaysReview } from "./todays-review";
 import { upcomingReviews, type UpcomingBar } from "./upcoming";
 
+/** Titles of the two screens. */
 export const STATISTICS_TITLE = "Statistics";
 export const DASHBOARD_TITLE = "Dashboard";
 
+/** Every panel of the statistics screen. */
 export interface StatisticsScreen {
   /** The stored range, "30d" when unset. */
   range: StatsRange;
@@ -44,6 +46,7 @@ export function statisticsScreen(data: AppData, now: Date, formatDate: DateForma
   };
 }
 
+/** The dashboard's panels but the calendar. */
 export interface HomeDashboard {
   level: LevelBar;
   review: TodaysReview;

@@ -3,6 +3,7 @@ import { deckAccuracy } from "../cards/accuracy";
 import type { Deck, StatsRange } from "../types";
 import { decksInRange } from "./range";
 
+/** Texts of the panel: heading, hint and the two empty states. */
 export const STRONGEST_DECKS_HEADING = "Strongest decks";
 export const STRONGEST_DECKS_HINT = "by accuracy";
 export const NO_DECKS_STUDIED_TITLE = "No decks studied yet";
@@ -11,6 +12,7 @@ export const NO_DECK_ACTIVITY_IN_RANGE = "No deck activity in this range.";
 
 const SHOWN = 5;
 
+/** One deck row. */
 export interface DeckAccuracyRow {
   deckId: string;
   /** Full name; the row cuts it with an ellipsis and shows it whole as a tooltip. */
@@ -23,6 +25,7 @@ export interface DeckAccuracyRow {
   accuracyText: string;
 }
 
+/** The rows, or why there are none. */
 export interface StrongestDecks {
   rows: DeckAccuracyRow[];
   /** Why the list is empty: no deck has any history ("never"), or none was studied in range ("range"); null with rows. */

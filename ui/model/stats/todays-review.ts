@@ -6,6 +6,7 @@ import { countOf } from "../decks/texts";
 import { buildStudyQueue, dueCards, remainingNewToday } from "../scheduling/queue";
 import type { AppData } from "../types";
 
+/** Texts of the panel: heading, unit, buttons and the capped line's tooltip. */
 export const TODAYS_REVIEW_HEADING = "Today's review";
 export const TODAYS_REVIEW_UNIT = "cards due";
 export const START_REVIEW_LABEL = "Start review";
@@ -15,6 +16,7 @@ export const CAPPED_TOOLTIP = "Raise the session size limit or new cards per day
 /** Minutes a card takes on average, for the estimate. */
 const MINUTES_PER_CARD = 0.26;
 
+/** The panel's figures, ready to draw. */
 export interface TodaysReview {
   /** Cards in today's queue. */
   count: number;

@@ -4,6 +4,7 @@ import type { Card } from "../types";
 import { barHeights } from "./bars";
 import { WEEKDAY_INITIALS } from "./format";
 
+/** The panel's heading. */
 export const UPCOMING_HEADING = "Upcoming reviews";
 /** The chart area's height and the gap between bars, in pixels. */
 export const UPCOMING_CHART_HEIGHT_PX = 84;
@@ -11,6 +12,7 @@ export const UPCOMING_BAR_GAP_PX = 10;
 
 const DAYS_AHEAD = 6;
 
+/** One day's bar. */
 export interface UpcomingBar {
   key: string;
   /** Weekday initial of the day. */
