@@ -3,7 +3,8 @@
 // here works on the parsed JSON in place and keeps members it does not know.
 import { defaultSettings, defaultStats } from "./defaults";
 import { localDateKey, todayKey, yesterdayKey } from "./dates";
-import type { AppData, Card, DailyHistoryEntry, Deck } from "./types";
+import { entryFromReviewCount } from "./progress/credit";
+import type { AppData, Card, Deck } from "./types";
 
 type JsonObject = Record<string, unknown>;
 
@@ -97,10 +98,7 @@ export function upgradeDocument(data: AppData): void {
   if (isRecord(stats.dailyHistory)) {
     const history = stats.dailyHistory;
     for (const [day, value] of Object.entries(history)) {
-      if (typeof value === "number") {
-        const entry: DailyHistoryEntry = { cardsReviewed: value, xpGained: 0, correctCount: 0, totalCount: value };
-        history[day] = entry;
-      }
+      if (typeof value === "number") history[day] = entryFromReviewCount(value);
     }
   }
 

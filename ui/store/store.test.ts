@@ -109,11 +109,11 @@ describe("loadData: upgrades of older documents", () => {
     expect(data.stats.totalXp).toBe(totalXp);
   });
 
-  it("turns numeric history values into entries and keeps real entries", async () => {
+  it("turns numeric history values into entries that count reviews but not accuracy, and keeps real entries", async () => {
     const entry = { cardsReviewed: 4, xpGained: 30, correctCount: 3, totalCount: 4 };
     const { data } = await loadFrom({ stats: { dailyHistory: { "2026-03-01": 12, "2026-03-02": entry } } });
     expect(data.stats.dailyHistory).toEqual({
-      "2026-03-01": { cardsReviewed: 12, xpGained: 0, correctCount: 0, totalCount: 12 },
+      "2026-03-01": { cardsReviewed: 12, xpGained: 0, correctCount: 0, totalCount: 0 },
       "2026-03-02": entry,
     });
   });

@@ -1,33 +1,13 @@
 // Pure conversions of the time picker: stored values are 24-hour "HH:MM",
 // the picker shows and chooses in 12-hour form.
 
+import { DEFAULT_TIME, formatTime24, parseTime, type Time24 } from "../../model/clock-time";
+
+export { DEFAULT_TIME, formatTime24, parseTime, type Time24 };
+
 export type Period = "AM" | "PM";
 
-export interface Time24 {
-  hours: number;
-  minutes: number;
-}
-
-export const DEFAULT_TIME = "08:00";
-
-function readPart(part: string | undefined, max: number): number {
-  const n = Number.parseInt(part ?? "", 10);
-  if (!Number.isFinite(n) || n < 0) return 0;
-  return Math.min(n, max);
-}
-
-/** Reads "HH:MM"; an empty value is 08:00 and unreadable parts count as 0. */
-export function parseTime(value: string | null | undefined): Time24 {
-  const text = value && value.trim() !== "" ? value : DEFAULT_TIME;
-  const [h, m] = text.split(":");
-  return { hours: readPart(h, 23), minutes: readPart(m, 59) };
-}
-
 const pad2 = (n: number) => String(n).padStart(2, "0");
-
-export function formatTime24({ hours, minutes }: Time24): string {
-  return `${pad2(hours)}:${pad2(minutes)}`;
-}
 
 /** The hour shown on a 12-hour clock: 1..12, with 12 for 0 and 12. */
 export function hour12Of(hours: number): number {

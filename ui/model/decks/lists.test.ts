@@ -48,11 +48,14 @@ describe("relative study label", () => {
   const NOW = 1_715_000_000_000;
   const ago = (ms: number) => String(NOW - ms);
   const H = 3_600_000;
-  it.each<[string | null | undefined, string]>([
+  it.each<[unknown, string]>([
     [null, ""],
     [undefined, ""],
     ["", ""],
+    ["   ", ""],
+    [true, ""],
     ["garbage", ""],
+    [NOW - 3 * H, "3h ago"],
     [ago(0), "just now"],
     [ago(H - 1), "just now"],
     [ago(-5 * H), "just now"],

@@ -38,7 +38,7 @@ describe("crediting a finished session", () => {
     const credited = creditSession(data, session(cards, ratings), NOW);
 
     expect(credited.stats).toMatchObject({ totalReviewed: 29, totalXp: 170, level: 2, xp: 70, streak: 1, longestStreak: 1, lastStudyDate: "2024-05-10" });
-    expect(credited.stats.dailyHistory["2024-05-10"]).toEqual({ cardsReviewed: 34, xpGained: 170, correctCount: 20, totalCount: 34 });
+    expect(credited.stats.dailyHistory["2024-05-10"]).toEqual({ cardsReviewed: 34, xpGained: 170, correctCount: 20, totalCount: 22 });
     expect(data).toEqual(before);
   });
 

@@ -11,9 +11,18 @@ export const ACCURACY_HISTORY_KEPT = 30;
 
 const count = (value: unknown): number => (typeof value === "number" && Number.isFinite(value) ? value : 0);
 
+/**
+ * The entry for an older file's plain number of cards reviewed. Nothing is known
+ * of how those answers went, so the day counts as reviews but adds nothing to
+ * accuracy: no correct answers out of no graded ones.
+ */
+export function entryFromReviewCount(cardsReviewed: number): DailyHistoryEntry {
+  return { cardsReviewed, xpGained: 0, correctCount: 0, totalCount: 0 };
+}
+
 /** A history entry as it stands, converting an older file's plain number of cards. */
 export function historyEntry(value: unknown): DailyHistoryEntry {
-  if (typeof value === "number") return { cardsReviewed: value, xpGained: 0, correctCount: 0, totalCount: value };
+  if (typeof value === "number") return entryFromReviewCount(value);
   const entry = (typeof value === "object" && value !== null ? value : {}) as Partial<DailyHistoryEntry>;
   return {
     ...entry,
