@@ -6,7 +6,7 @@ import { todayKey } from "../dates";
 import { CARD_TYPES, DEFAULT_CODE_LANGUAGE } from "../cards/labels";
 import { MC_LETTERS } from "../cards/correct-option";
 import type { Card, CardType, McLetter } from "../types";
-import { detectDelimiter, readDelimited } from "./delimited-read";
+import { detectDelimiter, readDelimited, type Delimiter } from "./delimited-read";
 import { IMAGE_FRONT } from "./export-columns";
 
 /** What the import screen shows for one found card. */
@@ -186,4 +186,39 @@ export function parseDelimitedText(text: string, now: Date = new Date()): FoundC
   if (rows.length < 2) return null;
   const found = isTypedHeader(rows[0]!) ? readTypedRows(rows, now) : { previews: twoColumnPreviews(rows), rawCards: null };
   return found.previews.length > 0 ? found : null;
+}
+
+/**
+ * The deck screen's delimiter, from the first line that is not blank: a tab
+ * when it holds one, else a semicolon when it holds one, else a comma.
+ */
+export function detectDeckDelimiter(text: string): Delimiter {
+  const firstLine = text.split(/\r?\n|\r/).find((line) => !isBlank(line)) ?? "";
+  return firstLine.includes("\t") ? "\t" : firstLine.includes(";") ? ";" : ",";
+}
+
+/** A side of a two-column row on the deck screen: trimmed, and out of one matching pair of quotes. */
+function deckCell(cell: string): string {
+  const text = cell.trim();
+  const first = text[0];
+  if (text.length >= 2 && (first === '"' || first === "'") && text.endsWith(first)) return text.slice(1, -1);
+  return text;
+}
+
+/**
+ * The deck screen's reading of delimited text, with no preview: the typed
+ * layout when the first row names a "Type" column, otherwise front and back
+ * from the first two fields of every row with a front (no header is looked for).
+ */
+export function parseDeckDelimitedText(text: string, now: Date = new Date()): RawCard[] {
+  const rows = readDelimited(text, detectDeckDelimiter(text)).filter((row) => !isBlankRow(row));
+  if (rows.length > 0 && isTypedHeader(rows[0]!)) return readTypedRows(rows, now).rawCards ?? [];
+  const cards: RawCard[] = [];
+  for (const row of rows) {
+    if (row.length < 2) continue;
+    const front = deckCell(row[0]!);
+    if (front === "") continue;
+    cards.push({ ...importedCardBase("basic", now), front, back: deckCell(row[1]!) });
+  }
+  return cards;
 }
