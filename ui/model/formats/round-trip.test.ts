@@ -55,6 +55,10 @@ describe("round trips", () => {
     const read = readDeckFile(writeDeckFile(deck, NOW), NOW);
     if (!read.ok) throw new Error(read.message);
     expect(read.deck).toMatchObject({ name: "Full", subject: "All types", emoji: deck.emoji, colour: deck.colour, iconColor: deck.iconColor });
-    expect(read.deck.cards).toEqual(cards.map(({ id: _id, ...rest }) => rest));
+    expect(read.deck.cards).toEqual(cards.map((card) => {
+      const rest: Partial<Card> = { ...card };
+      delete rest.id;
+      return rest;
+    }));
   });
 });
