@@ -6,7 +6,7 @@ import { todayKey } from "../dates";
 import { CARD_TYPES, DEFAULT_CODE_LANGUAGE } from "../cards/labels";
 import { MC_LETTERS } from "../cards/correct-option";
 import type { Card, CardType, McLetter } from "../types";
-import { detectDelimiter, readDelimited, type Delimiter } from "./delimited-read";
+import { detectDelimiter, forEachRow, readDelimited, type Delimiter } from "./delimited-read";
 import { IMAGE_FRONT } from "./export-columns";
 
 /** What the import screen shows for one found card. */
@@ -28,16 +28,21 @@ export interface FoundCards {
 /** First fields of a two-column file that mark it as a header row. */
 const HEADER_WORDS = new Set(["front", "question", "term"]);
 
-const isBlank = (text: string): boolean => text.trim() === "";
+const NOT_SPACE = /\S/;
+const isBlank = (text: string): boolean => !NOT_SPACE.test(text);
 const isBlankRow = (row: readonly string[]): boolean => row.every(isBlank);
 
 /** A header cell as the typed layout matches it: lower case, without any white space. */
 const headerKey = (cell: string): string => cell.toLowerCase().replace(/\s+/g, "");
 
 /** The type named in a file; anything but the seven ids is "basic". */
+const CARD_TYPE_IDS: ReadonlySet<string> = new Set(CARD_TYPES);
+
 export function normaliseCardType(value: unknown): CardType {
-  const id = typeof value === "string" ? value.trim().toLowerCase() : "";
-  return (CARD_TYPES as readonly string[]).includes(id) ? (id as CardType) : "basic";
+  if (typeof value !== "string") return "basic";
+  if (CARD_TYPE_IDS.has(value)) return value as CardType;
+  const id = value.trim().toLowerCase();
+  return CARD_TYPE_IDS.has(id) ? (id as CardType) : "basic";
 }
 
 /** True when the header row has a "type" column, the mark of the typed layout. */
@@ -45,16 +50,25 @@ export function isTypedHeader(header: readonly string[]): boolean {
   return header.some((cell) => headerKey(cell) === "type");
 }
 
+/** The moment of a reading, in the forms the cards it makes store; taken once per file. */
+export interface ImportStamp {
+  createdAt: string;
+  due: string;
+  dueDate: number;
+}
+
+export const importStamp = (now: Date): ImportStamp => ({ createdAt: now.toISOString(), due: todayKey(now), dueDate: now.getTime() });
+
 /** The members a card read from a file starts with: never reviewed, due today. */
-export function importedCardBase(type: CardType, now: Date): RawCard {
+export function importedCardBase(type: CardType, stamp: ImportStamp): RawCard {
   return {
     type,
     front: "",
     back: "",
     tags: [],
-    createdAt: now.toISOString(),
-    due: todayKey(now),
-    dueDate: now.getTime(),
+    createdAt: stamp.createdAt,
+    due: stamp.due,
+    dueDate: stamp.dueDate,
     interval: 1,
     ease: 2.5,
     reps: 0,
@@ -68,67 +82,117 @@ const parseTrueFalse = (value: string): boolean | null => {
   return word === "true" ? true : word === "false" ? false : null;
 };
 
+/** The columns of the typed layout that the reader uses, by their header key. */
+const TYPED_COLUMNS = ["type", "front", "back", "tags", "clozetext", "mcoptions", "mccorrect", "tfanswer", "codelang", "imagedata"] as const;
+type ColumnIndexes = Record<(typeof TYPED_COLUMNS)[number], number>;
+
+/** The field at `index`, "" for a missing column (-1) or a short row. */
+const cell = (row: readonly string[], index: number): string => (index < 0 ? "" : (row[index] ?? ""));
+
+function splitTags(text: string): string[] {
+  const tags: string[] = [];
+  if (text === "") return tags;
+  for (const piece of text.split(";")) {
+    const tag = piece.trim();
+    if (tag !== "") tags.push(tag);
+  }
+  return tags;
+}
+
 /**
- * The card of one typed row and what its preview shows, or null when the row
- * has no question to ask (an image row needs a caption or an image).
+ * The card of one typed row, with `front` holding what its preview shows; null
+ * when the row has no question to ask (an image row needs a caption or an image).
  */
-function typedRow(col: (name: string) => string, now: Date): { card: RawCard; preview: PreviewRow } | null {
-  const type = normaliseCardType(col("type"));
-  const card = importedCardBase(type, now);
-  card.front = col("front");
-  card.back = col("back");
-  card.tags = col("tags").split(";").map((tag) => tag.trim()).filter((tag) => tag !== "");
-  let previewFront = card.front;
+function typedRow(row: readonly string[], at: ColumnIndexes, stamp: ImportStamp): RawCard | null {
+  const type = normaliseCardType(cell(row, at.type));
+  const card = importedCardBase(type, stamp);
+  card.front = cell(row, at.front);
+  card.back = cell(row, at.back);
+  card.tags = splitTags(cell(row, at.tags));
 
   switch (type) {
     case "cloze": {
-      const clozeText = col("clozetext");
-      card.text = isBlank(clozeText) ? card.front : clozeText;
-      card.front = card.text;
+      const clozeText = cell(row, at.clozetext);
+      card.text = card.front = isBlank(clozeText) ? card.front : clozeText;
       // A cloze card keeps its answers in the text; the Back column only lists them.
       card.back = "";
-      previewFront = card.text;
       break;
     }
     case "mc": {
-      const options = col("mcoptions");
-      const letter = col("mccorrect").trim().toUpperCase();
+      const options = cell(row, at.mcoptions);
+      const letter = cell(row, at.mccorrect).trim().toUpperCase();
       const correctAnswer: McLetter = (MC_LETTERS as readonly string[]).includes(letter) ? (letter as McLetter) : "A";
       card.question = card.front;
       card.options = isBlank(options) ? ["", "", "", ""] : options.split("|");
       card.correctAnswer = correctAnswer;
       card.correct = MC_LETTERS.indexOf(correctAnswer);
       if (isBlank(card.back)) card.back = card.options[card.correct] ?? "";
-      previewFront = card.question;
       break;
     }
     case "tf": {
       // Absent means true; the Back column says it too when TFAnswer is missing.
-      const answer = parseTrueFalse(col("tfanswer")) ?? parseTrueFalse(card.back) ?? true;
+      const answer = parseTrueFalse(cell(row, at.tfanswer)) ?? parseTrueFalse(card.back) ?? true;
       card.statement = card.front;
       card.answer = answer;
       card.back = answer ? "True" : "False";
-      previewFront = card.statement;
       break;
     }
     case "code": {
-      const language = col("codelang").trim();
+      const language = cell(row, at.codelang).trim();
       card.language = language === "" ? DEFAULT_CODE_LANGUAGE : language;
       break;
     }
     case "image": {
       // The caption is both faces' text; the export writes a placeholder as Front.
       const front = card.front.trim() === IMAGE_FRONT ? "" : card.front;
-      const caption = isBlank(card.back) ? front : card.back;
-      card.front = card.back = previewFront = caption;
-      const image = col("imagedata").trim();
+      card.front = card.back = isBlank(card.back) ? front : card.back;
+      const image = cell(row, at.imagedata).trim();
       if (image !== "") card.imageData = card.imageUrl = image;
-      if (isBlank(caption) && image === "") return null;
-      return { card, preview: { front: caption, back: caption, tags: [...card.tags] } };
+      return isBlank(card.front) && image === "" ? null : card;
     }
   }
-  if (isBlank(previewFront)) return null;
-  return { card, preview: { front: previewFront, back: card.back === "" ? col("back") : card.back, tags: [...card.tags] } };
+  return isBlank(card.front) ? null : card;
+}
+
+/** Takes rows one at a time and gives the cards found in them. */
+interface RowCollector {
+  take(row: readonly string[]): void;
+  result(): FoundCards;
+}
+
+/** Cards of the typed layout under `header`; blank rows and rows without a question are skipped. */
+function typedCollector(header: readonly string[], now: Date): RowCollector {
+  const keys = header.map(headerKey);
+  const at = Object.fromEntries(TYPED_COLUMNS.map((name) => [name, keys.indexOf(name)])) as ColumnIndexes;
+  const stamp = importStamp(now);
+  const previews: PreviewRow[] = [];
+  const rawCards: RawCard[] = [];
+  return {
+    take(row) {
+      if (isBlankRow(row)) return;
+      const card = typedRow(row, at, stamp);
+      if (!card) return;
+      // A cloze card's preview shows the answers the Back column lists.
+      previews.push({ front: card.front, back: card.back === "" ? cell(row, at.back) : card.back, tags: card.tags });
+      rawCards.push(card);
+    },
+    result: () => ({ previews, rawCards }),
+  };
+}
+
+/** Previews of two-column rows: header rows and rows without both sides are skipped. */
+function twoColumnCollector(): RowCollector {
+  const previews: PreviewRow[] = [];
+  return {
+    take(row) {
+      if (row.length < 2) return;
+      const front = row[0]!.trim();
+      const back = row[1]!.trim();
+      if (front === "" || back === "" || HEADER_WORDS.has(front.toLowerCase())) return;
+      previews.push({ front, back, tags: [] });
+    },
+    result: () => ({ previews, rawCards: null }),
+  };
 }
 
 /**
@@ -136,55 +200,35 @@ function typedRow(col: (name: string) => string, now: Date): { card: RawCard; pr
  * the progress columns are ignored, so every card starts new.
  */
 export function readTypedRows(rows: readonly (readonly string[])[], now: Date = new Date()): FoundCards {
-  const columns = new Map<string, number>();
-  (rows[0] ?? []).forEach((cell, index) => {
-    const key = headerKey(cell);
-    if (!columns.has(key)) columns.set(key, index);
-  });
-  const previews: PreviewRow[] = [];
-  const rawCards: RawCard[] = [];
-  for (let r = 1; r < rows.length; r++) {
-    const row = rows[r]!;
-    if (isBlankRow(row)) continue;
-    const col = (name: string): string => {
-      const index = columns.get(name);
-      return index === undefined ? "" : (row[index] ?? "");
-    };
-    const found = typedRow(col, now);
-    if (!found) continue;
-    previews.push(found.preview);
-    rawCards.push(found.card);
-  }
-  return { previews, rawCards };
-}
-
-/** Previews of two-column rows: header rows and rows without both sides are skipped. */
-export function twoColumnPreviews(rows: readonly (readonly string[])[]): PreviewRow[] {
-  const previews: PreviewRow[] = [];
-  for (const row of rows) {
-    if (row.length < 2) continue;
-    const front = row[0]!.trim();
-    const back = row[1]!.trim();
-    if (front === "" || back === "" || HEADER_WORDS.has(front.toLowerCase())) continue;
-    previews.push({ front, back, tags: [] });
-  }
-  return previews;
+  const collector = typedCollector(rows[0] ?? [], now);
+  for (let r = 1; r < rows.length; r++) collector.take(rows[r]!);
+  return collector.result();
 }
 
 /** Previews of a plain two-column file (comma or tab). */
 export function parseTwoColumnRows(text: string): PreviewRow[] {
-  return twoColumnPreviews(readDelimited(text, detectDelimiter(text)));
+  const collector = twoColumnCollector();
+  forEachRow(text, detectDelimiter(text), (row) => collector.take(row));
+  return collector.result().previews;
 }
 
 /**
  * The import screen's reading of delimited text: the typed layout when the
  * header names a "Type" column, two columns otherwise. Null when nothing was
- * found; a file of one line never gives cards.
+ * found; a file of one line never gives cards. Rows are read as they come,
+ * so a large file is never held as rows all at once.
  */
 export function parseDelimitedText(text: string, now: Date = new Date()): FoundCards | null {
-  const rows = readDelimited(text, detectDelimiter(text)).filter((row) => !isBlankRow(row));
-  if (rows.length < 2) return null;
-  const found = isTypedHeader(rows[0]!) ? readTypedRows(rows, now) : { previews: twoColumnPreviews(rows), rawCards: null };
+  const reading: { collector: RowCollector | null; rows: number } = { collector: null, rows: 0 };
+  forEachRow(text, detectDelimiter(text), (row) => {
+    if (isBlankRow(row)) return;
+    reading.rows++;
+    if (reading.collector) reading.collector.take(row);
+    else if (isTypedHeader(row)) reading.collector = typedCollector(row, now);
+    else (reading.collector = twoColumnCollector()).take(row);
+  });
+  if (reading.rows < 2 || !reading.collector) return null;
+  const found = reading.collector.result();
   return found.previews.length > 0 ? found : null;
 }
 
@@ -213,12 +257,13 @@ function deckCell(cell: string): string {
 export function parseDeckDelimitedText(text: string, now: Date = new Date()): RawCard[] {
   const rows = readDelimited(text, detectDeckDelimiter(text)).filter((row) => !isBlankRow(row));
   if (rows.length > 0 && isTypedHeader(rows[0]!)) return readTypedRows(rows, now).rawCards ?? [];
+  const stamp = importStamp(now);
   const cards: RawCard[] = [];
   for (const row of rows) {
     if (row.length < 2) continue;
     const front = deckCell(row[0]!);
     if (front === "") continue;
-    cards.push({ ...importedCardBase("basic", now), front, back: deckCell(row[1]!) });
+    cards.push({ ...importedCardBase("basic", stamp), front, back: deckCell(row[1]!) });
   }
   return cards;
 }

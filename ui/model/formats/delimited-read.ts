@@ -30,10 +30,19 @@ export function detectDelimiter(text: string): "," | "\t" {
  */
 export function readDelimited(text: string, delimiter: Delimiter = detectDelimiter(text)): string[][] {
   const rows: string[][] = [];
+  forEachRow(text, delimiter, (row) => rows.push(row));
+  return rows;
+}
+
+/**
+ * The rows of `readDelimited` handed over one at a time, so that a large file
+ * is never held as rows all at once.
+ */
+export function forEachRow(text: string, delimiter: Delimiter, visit: (row: string[]) => void): void {
   const n = text.length;
   const d = delimiter.charCodeAt(0);
   let i = n > 0 && text.charCodeAt(0) === BOM ? 1 : 0;
-  if (i >= n) return rows;
+  if (i >= n) return;
 
   // Index of the first delimiter or line break at or after `from`.
   const fieldEnd = (from: number): number => {
@@ -67,13 +76,12 @@ export function readDelimited(text: string, delimiter: Delimiter = detectDelimit
       i++;
       continue;
     }
-    rows.push(row);
+    visit(row);
     row = [];
     i += c === CR && text.charCodeAt(i + 1) === LF ? 2 : 1;
-    if (i >= n) return rows;
+    if (i >= n) return;
   }
-  rows.push(row);
-  return rows;
+  visit(row);
 }
 
 /**
@@ -81,14 +89,16 @@ export function readDelimited(text: string, delimiter: Delimiter = detectDelimit
  * and the index after its closing quote; null when it is never closed.
  */
 function readQuoted(text: string, start: number): { value: string; end: number } | null {
-  let value = "";
   let from = start;
+  let doubled = false;
   for (;;) {
     const quote = text.indexOf('"', from);
     if (quote < 0) return null;
-    value += text.slice(from, quote);
-    if (text.charCodeAt(quote + 1) !== QUOTE) return { value, end: quote + 1 };
-    value += '"';
+    if (text.charCodeAt(quote + 1) !== QUOTE) {
+      const value = text.slice(start, quote);
+      return { value: doubled ? value.replaceAll('""', '"') : value, end: quote + 1 };
+    }
+    doubled = true;
     from = quote + 2;
   }
 }

@@ -1,7 +1,7 @@
 // What a chosen file becomes on the import screen: the cards found in it, as
 // preview rows with their raw cards, and the name the new deck would take.
 import { cutDeckName } from "../decks/edit";
-import { parseDelimitedText, importedCardBase, normaliseCardType, type PreviewRow, type RawCard } from "../formats/delimited-cards";
+import { importedCardBase, importStamp, normaliseCardType, parseDelimitedText, type ImportStamp, type PreviewRow, type RawCard } from "../formats/delimited-cards";
 import { readDeckFile } from "../formats/deck-file";
 import { IMPORT_MESSAGES, capitalised } from "./texts";
 
@@ -54,12 +54,13 @@ export function previewFromAnki(result: unknown, now: Date = new Date()): Source
   if (!Array.isArray(result.decks)) return fail(IMPORT_MESSAGES.ankiFailed);
 
   const decks = result.decks.filter(isObject);
+  const stamp = importStamp(now);
   const previews: PreviewRow[] = [];
   const rawCards: RawCard[] = [];
   for (const deck of decks) {
     for (const entry of Array.isArray(deck.cards) ? deck.cards : []) {
       if (!isObject(entry)) continue;
-      const card = ankiCard(entry, now);
+      const card = ankiCard(entry, stamp);
       rawCards.push(card);
       previews.push({ front: card.type === "cloze" && card.text !== undefined ? card.text : card.front, back: card.back, tags: [...card.tags] });
     }
@@ -70,8 +71,8 @@ export function previewFromAnki(result: unknown, now: Date = new Date()): Source
 }
 
 /** One card of an Anki result: its type, sides and tags; cloze cards keep their converted text. */
-export function ankiCard(entry: Record<string, unknown>, now: Date): RawCard {
-  const card = importedCardBase(normaliseCardType(entry.type), now);
+export function ankiCard(entry: Record<string, unknown>, stamp: ImportStamp): RawCard {
+  const card = importedCardBase(normaliseCardType(entry.type), stamp);
   card.front = text(entry.front);
   card.back = text(entry.back);
   card.tags = Array.isArray(entry.tags) ? entry.tags.filter((tag): tag is string => typeof tag === "string") : [];
