@@ -237,7 +237,19 @@ export function parseDelimitedText(text: string, now: Date = new Date()): FoundC
  * when it holds one, else a semicolon when it holds one, else a comma.
  */
 export function detectDeckDelimiter(text: string): Delimiter {
-  const firstLine = text.split(/\r?\n|\r/).find((line) => !isBlank(line)) ?? "";
+  const lineBreak = /\r\n|\n|\r/g;
+  let start = 0;
+  let firstLine = "";
+  while (start <= text.length) {
+    const found = lineBreak.exec(text);
+    const line = text.slice(start, found ? found.index : text.length);
+    if (!isBlank(line)) {
+      firstLine = line;
+      break;
+    }
+    if (!found) break;
+    start = lineBreak.lastIndex;
+  }
   return firstLine.includes("\t") ? "\t" : firstLine.includes(";") ? ";" : ",";
 }
 

@@ -39,6 +39,7 @@ describe("deck screen import of delimited text", () => {
   it.each([
     ["tabs", "sol\tsun, star\nluna\tmoon", [["sol", "sun, star"], ["luna", "moon"]]],
     ["semicolons", "sol;sun, star\nluna;moon", [["sol", "sun, star"], ["luna", "moon"]]],
+    ["commas, after blank lines", "\r\n  \r\nsol,sun star\r\nluna,moon", [["sol", "sun star"], ["luna", "moon"]]],
   ])("picks the delimiter from the first line: %s", (_name, text, pairs) => {
     expect(imported({ kind: "csv", text }).cards.map((card) => [card.front, card.back])).toEqual(pairs);
   });
