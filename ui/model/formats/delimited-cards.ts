@@ -35,9 +35,9 @@ const isBlankRow = (row: readonly string[]): boolean => row.every(isBlank);
 /** A header cell as the typed layout matches it: lower case, without any white space. */
 const headerKey = (cell: string): string => cell.toLowerCase().replace(/\s+/g, "");
 
-/** The type named in a file; anything but the seven ids is "basic". */
 const CARD_TYPE_IDS: ReadonlySet<string> = new Set(CARD_TYPES);
 
+/** The type named in a file, any case, spaces around; anything but the seven ids is "basic". */
 export function normaliseCardType(value: unknown): CardType {
   if (typeof value !== "string") return "basic";
   if (CARD_TYPE_IDS.has(value)) return value as CardType;
