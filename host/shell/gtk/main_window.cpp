@@ -37,6 +37,29 @@ std::optional<std::string> stringProperty(JSCValue* object, const char* name) {
     return text;
 }
 
+// The bytes of the property `name` when it is an ArrayBuffer or a typed array
+// (a file's content), or nullopt.
+std::optional<std::string> bytesProperty(JSCValue* object, const char* name) {
+    if (!jsc_value_is_object(object)) return std::nullopt;
+    GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
+    if (!value) return std::nullopt;
+    const void* data = nullptr;
+    gsize size = 0;
+    if (jsc_value_is_typed_array(value.get())) {
+        gsize length = 0;
+        data = jsc_value_typed_array_get_data(value.get(), &length);
+        size = jsc_value_typed_array_get_size(value.get());
+    } else if (jsc_value_is_array_buffer(value.get())) {
+        data = jsc_value_array_buffer_get_data(value.get(), &size);
+    } else {
+        return std::nullopt;
+    }
+    std::string bytes;
+    reserveLarge(bytes, size);
+    if (size > 0) bytes.append(static_cast<const char*>(data), size);
+    return bytes;
+}
+
 // A drag that starts outside the application and carries files.
 bool isOutsideFileDrag(GdkDragContext* context) {
     if (gtk_drag_get_source_widget(context) != nullptr) return false;
@@ -95,6 +118,8 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
                                         (storage / "cache").c_str(), nullptr));
     context_ = webkit_web_context_new_with_website_data_manager(manager.get());
     webkit_web_context_register_uri_scheme(context_, kAppScheme, onSchemeRequest, this, nullptr);
+    downloads_ = std::make_unique<DownloadHandler>(
+        context_, [this](const std::string& event, const nlohmann::json& payload) { emit(event, payload); });
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
     webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
@@ -201,6 +226,7 @@ void MainWindow::requestClose() {
 }
 
 MainWindow::~MainWindow() {
+    downloads_.reset();
     if (closeTimeout_ != 0) g_source_remove(closeTimeout_);
     if (window_) gtk_widget_destroy(window_);
     g_object_unref(content_);
@@ -265,8 +291,9 @@ void MainWindow::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self)
 }
 
 // The page posts {command, args?: JSON text of the named arguments, text?: the
-// command's text argument as a string} and receives {json: JSON text},
-// {text: the command's text result} or {error: message}.
+// command's text argument as a string, bytes?: its byte argument as an
+// ArrayBuffer or typed array} and receives {json: JSON text}, {text: the
+// command's text result} or {error: message}.
 gboolean MainWindow::onScriptMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                      gpointer self) {
     auto* window = static_cast<MainWindow*>(self);
@@ -290,16 +317,29 @@ gboolean MainWindow::onScriptMessage(WebKitUserContentManager*, JSCValue* messag
         }
         args = std::move(*parsed);
     }
-    if (auto text = stringProperty(message, "text")) {
+    // A raw argument joins the named ones, which must then be an object.
+    auto text = stringProperty(message, "text");
+    auto bytes = text ? std::nullopt : bytesProperty(message, "bytes");
+    if ((text || bytes) && !args.is_object()) {
+        pending->answer(std::unexpected(std::string("the arguments are not a JSON object")));
+        return TRUE;
+    }
+    if (text) {
         if (found->textArgument.empty()) {
             pending->answer(std::unexpected(*command + " takes its arguments as JSON"));
             return TRUE;
         }
-        if (!isValidUtf8(*text)) {
+        if (!found->binaryBody && !isValidUtf8(*text)) {
             pending->answer(std::unexpected(std::string("the text is not valid UTF-8")));
             return TRUE;
         }
         args[found->textArgument] = std::move(*text);
+    } else if (bytes) {
+        if (!found->binaryBody) {
+            pending->answer(std::unexpected(*command + " takes no bytes"));
+            return TRUE;
+        }
+        args[found->textArgument] = std::move(*bytes);
     }
     // Moved on to the main thread, so that the last reference, which releases the
     // reply, is dropped there.
