@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "gobject_ptr.hpp"
 #include "json_codec.hpp"
 #include "large_buffer.hpp"
 #include "main_thread.hpp"
+#include "scheme_commands.hpp"
 #include "utf8.hpp"
 
 namespace kivora {
@@ -35,29 +37,6 @@ std::optional<std::string> stringProperty(JSCValue* object, const char* name) {
     reserveLarge(text, size);
     text.append(data, size);
     return text;
-}
-
-// The bytes of the property `name` when it is an ArrayBuffer or a typed array
-// (a file's content), or nullopt.
-std::optional<std::string> bytesProperty(JSCValue* object, const char* name) {
-    if (!jsc_value_is_object(object)) return std::nullopt;
-    GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
-    if (!value) return std::nullopt;
-    const void* data = nullptr;
-    gsize size = 0;
-    if (jsc_value_is_typed_array(value.get())) {
-        gsize length = 0;
-        data = jsc_value_typed_array_get_data(value.get(), &length);
-        size = jsc_value_typed_array_get_size(value.get());
-    } else if (jsc_value_is_array_buffer(value.get())) {
-        data = jsc_value_array_buffer_get_data(value.get(), &size);
-    } else {
-        return std::nullopt;
-    }
-    std::string bytes;
-    reserveLarge(bytes, size);
-    if (size > 0) bytes.append(static_cast<const char*>(data), size);
-    return bytes;
 }
 
 // A drag that starts outside the application and carries files.
@@ -264,8 +243,12 @@ WindowControl MainWindow::control() {
 }
 
 void MainWindow::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {
-    auto& assets = static_cast<MainWindow*>(self)->assets_;
+    auto* window = static_cast<MainWindow*>(self);
+    auto& assets = window->assets_;
     const char* path = webkit_uri_scheme_request_get_path(request);
+    const char* method = webkit_uri_scheme_request_get_http_method(request);
+    if (method && std::string_view(method) == "POST" && path && std::string_view(path).starts_with(kCommandPathPrefix))
+        return answerCommandRequest(request, window->commands_);
     auto asset = assets.get(path ? path : "/");
     if (!asset) {
         GErrorPtr error(g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s not found", path ? path : "/"));
@@ -291,9 +274,9 @@ void MainWindow::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self)
 }
 
 // The page posts {command, args?: JSON text of the named arguments, text?: the
-// command's text argument as a string, bytes?: its byte argument as an
-// ArrayBuffer or typed array} and receives {json: JSON text}, {text: the
-// command's text result} or {error: message}.
+// command's text argument as a string} and receives {json: JSON text},
+// {text: the command's text result} or {error: message}. (Commands that take
+// a file's bytes are posted to the application's scheme instead.)
 gboolean MainWindow::onScriptMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                      gpointer self) {
     auto* window = static_cast<MainWindow*>(self);
@@ -317,29 +300,21 @@ gboolean MainWindow::onScriptMessage(WebKitUserContentManager*, JSCValue* messag
         }
         args = std::move(*parsed);
     }
-    // A raw argument joins the named ones, which must then be an object.
-    auto text = stringProperty(message, "text");
-    auto bytes = text ? std::nullopt : bytesProperty(message, "bytes");
-    if ((text || bytes) && !args.is_object()) {
-        pending->answer(std::unexpected(std::string("the arguments are not a JSON object")));
-        return TRUE;
-    }
-    if (text) {
+    if (auto text = stringProperty(message, "text")) {
         if (found->textArgument.empty()) {
             pending->answer(std::unexpected(*command + " takes its arguments as JSON"));
             return TRUE;
         }
-        if (!found->binaryBody && !isValidUtf8(*text)) {
+        if (!isValidUtf8(*text)) {
             pending->answer(std::unexpected(std::string("the text is not valid UTF-8")));
             return TRUE;
         }
-        args[found->textArgument] = std::move(*text);
-    } else if (bytes) {
-        if (!found->binaryBody) {
-            pending->answer(std::unexpected(*command + " takes no bytes"));
+        // The text joins the named arguments, which must then be an object.
+        if (!args.is_object()) {
+            pending->answer(std::unexpected(std::string("the arguments are not a JSON object")));
             return TRUE;
         }
-        args[found->textArgument] = std::move(*bytes);
+        args[found->textArgument] = std::move(*text);
     }
     // Moved on to the main thread, so that the last reference, which releases the
     // reply, is dropped there.

@@ -31,11 +31,6 @@ class Server;
 
 namespace kivora {
 
-// The largest request body accepted. Chromium's engine builds no string longer
-// than 2^29 - 24 characters, so no document the page can send is larger; a
-// 50,000-card document is about 23 MB.
-inline constexpr size_t kMaxBodyBytes = size_t{512} << 20;
-
 class BridgeServer {
 public:
     BridgeServer(std::string token, AppAssets& assets, CommandDispatcher& commands);
