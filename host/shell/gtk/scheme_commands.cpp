@@ -38,7 +38,8 @@ void respond(WebKitURISchemeRequest* request, int status, std::string body, cons
 }
 
 void refuse(WebKitURISchemeRequest* request, int status, const std::string& message) {
-    respond(request, status, nlohmann::json{{"error", message}}.dump(), "application/json");
+    // The message may quote the address, whose bytes need not be UTF-8.
+    respond(request, status, dumpJson(Json{{"error", message}}), "application/json");
 }
 
 const std::string& tooLarge() {
