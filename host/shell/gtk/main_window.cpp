@@ -223,8 +223,10 @@ void MainWindow::present() {
 }
 
 void MainWindow::emit(const std::string& event, const nlohmann::json& payload) {
+    // Paths in payloads (dropped files, saved downloads) need not be UTF-8: such
+    // bytes are replaced rather than failing the whole event.
     const std::string script = "window.__kivoraEmit && window.__kivoraEmit(" + nlohmann::json(event).dump() + "," +
-                               payload.dump(-1, ' ', true) + ")";
+                               payload.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + ")";
     webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 

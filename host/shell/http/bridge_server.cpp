@@ -250,7 +250,7 @@ void BridgeServer::stop() {
 }
 
 void BridgeServer::emit(const std::string& event, const nlohmann::json& payload) {
-    const std::string frame = "data: " + nlohmann::json{{"event", event}, {"payload", payload}}.dump() + "\n\n";
+    const std::string frame = "data: " + dumpJson(nlohmann::json{{"event", event}, {"payload", payload}}) + "\n\n";
     {
         std::lock_guard lock(mutex_);
         if (clients_.empty()) backlog_.push_back(frame);

@@ -363,6 +363,8 @@ TEST_F(BridgeServerTest, ServesTheEntryDocumentWithConfigurationAndPolicy) {
 }
 
 TEST_F(BridgeServerTest, EventsWaitForAPageAndReachItOnce) {
+    // An argument in another encoding than UTF-8 still makes an event, its odd bytes replaced.
+    server.emit("deep-link", "kivora://caf\xE9");
     server.emit("deep-link", "kivora://auth/callback?code=x");
     httplib::Client client("127.0.0.1", port);
     std::string received;
@@ -372,6 +374,7 @@ TEST_F(BridgeServerTest, EventsWaitForAPageAndReachItOnce) {
                !received.ends_with("\n\n");  // stop after the first event
     });
     EXPECT_EQ(received.substr(received.find("data:")),
+              "data: {\"event\":\"deep-link\",\"payload\":\"kivora://caf\uFFFD\"}\n\n"
               "data: {\"event\":\"deep-link\",\"payload\":\"kivora://auth/callback?code=x\"}\n\n");
 }
 
