@@ -1,9 +1,9 @@
 // Shared end-to-end harness: starts the real `kivora --serve` with a fresh data
 // folder and drives Debian's Chromium at it through playwright-core. Builds nothing.
-import { spawn, type ChildProcess } from "node:child_process";
+import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
 
@@ -15,6 +15,13 @@ export const kivoraVersion = (JSON.parse(readFileSync(join(repoRoot, "ui/package
 /** The built host: $KIVORA_BUILD_DIR/host/main/kivora (default build/). */
 export function kivoraBinary(): string {
   return join(process.env.KIVORA_BUILD_DIR ?? join(repoRoot, "build"), "host/main/kivora");
+}
+
+/** Writes a real Anki package of `notes` mixed notes with the build's fixture tool (current layout: collection.anki21b). */
+export function writeAnkiPackage(path: string, notes: number, layout: "legacy" | "current" = "current"): void {
+  const tool = join(dirname(kivoraBinary()), "../anki/tests/anki_fixture_tool");
+  const run = spawnSync(tool, ["bench", path, String(notes), layout], { encoding: "utf8" });
+  if (run.status !== 0) throw new Error(`${tool} failed: ${run.stderr || run.error}`);
 }
 
 export const chromiumArgs = [

@@ -10,6 +10,7 @@ import {
   observePageScript,
   openKivora,
   runKivora,
+  writeAnkiPackage,
   type KivoraPage,
 } from "../harness/index";
 
@@ -65,6 +66,34 @@ describe("browser mode", () => {
     expect((await runKivora([], { dataDir: server.dataDir })).code).toBe(0);
     await new Promise((wait) => setTimeout(wait, 300));
     expect(await eventsInPage(page, "deep-link")).toEqual(["kivora://auth/callback?code=x"]);
+  });
+
+  it("reads an Anki package from the bytes the page sends, as it reads the dropped file", async () => {
+    const { page, server } = kivora;
+    const path = join(server.dataDir, "Vocabulary.apkg");
+    writeAnkiPackage(path, 3);
+    // As the interface sends them: the bytes as the body, the file's name as JSON in the query.
+    const sendBytes = (bytes: number[], name: string) =>
+      page.evaluate(
+        async ({ bytes, name }) => {
+          const token = (window as unknown as { __KIVORA__: { bridgeToken: string } }).__KIVORA__.bridgeToken;
+          const response = await fetch(`/ipc/parse_apkg_bytes?args=${encodeURIComponent(JSON.stringify({ name }))}`, {
+            method: "POST",
+            headers: { "Content-Type": "application/octet-stream", "X-Kivora-Token": token },
+            body: new Uint8Array(bytes),
+          });
+          return { status: response.status, body: (await response.json()) as unknown };
+        },
+        { bytes, name },
+      );
+
+    const fromFile = await invokeInPage<{ decks: { name: string; cards: unknown[] }[] }>(page, "parse_dropped_apkg", { path });
+    expect(fromFile.decks[0]!.cards).toHaveLength(3);
+    expect(await sendBytes([...readFileSync(path)], "Vocabulary.apkg")).toEqual({ status: 200, body: fromFile });
+
+    const notAPackage = await sendBytes([...Buffer.from("PK but not a zip \u00ff")], "broken.apkg");
+    expect(notAPackage.status).toBe(200);
+    expect((notAPackage.body as { error: string }).error).toMatch(/^Not a valid zip: /);
   });
 
   it("refuses commands from another origin", async () => {

@@ -1,8 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { readFileSync, rmSync } from "node:fs";
+import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { desktopRequired } from "../harness/app";
-import { hostEnv, kivoraVersion, makeDataDir, runKivora } from "../harness/index";
+import { hostEnv, kivoraVersion, makeDataDir, runKivora, writeAnkiPackage } from "../harness/index";
 import { childProcesses, desktopTestsAvailable, startWebDriver, startXvfb, WebDriverSession, type Display, type WebDriver } from "../harness/desktop";
 
 const SIGN_IN_FAILED = "Google sign in failed. Please try again.";
@@ -25,10 +25,12 @@ describe.skipIf(!available.ok)("desktop window", () => {
   let display: Display;
   let driver: WebDriver;
   const dataDir = makeDataDir("kivora-desktop-");
+  // Made by the host at the first download.
+  const downloads = join(dataDir, "home", "Downloads");
 
   beforeAll(async () => {
     display = await startXvfb();
-    driver = await startWebDriver(hostEnv(dataDir, { DISPLAY: display.name }));
+    driver = await startWebDriver(hostEnv(dataDir, { DISPLAY: display.name, KIVORA_DOWNLOAD_DIR: downloads }));
   });
   afterAll(async () => {
     await driver?.stop();
@@ -112,6 +114,106 @@ describe.skipIf(!available.ok)("desktop window", () => {
           ["deep-link", "kivora://auth/callback?code=x"],
           ["deep-link", "kivora://auth/callback?code=y"],
         ]);
+    } finally {
+      await session.close();
+    }
+  });
+
+  it("saves the page's downloads under free names in the downloads folder and reports each", async () => {
+    const session = await WebDriverSession.open(driver);
+    try {
+      await expect.poll(() => session.execute(currentScreen), { timeout: 15_000 }).toBe("screen-auth");
+      await session.execute(`
+        const seen = (window.__downloads = []);
+        const deliver = window.__kivoraEmit;
+        window.__kivoraEmit = (event, payload) => {
+          if (event.startsWith("download-")) seen.push([event, payload]);
+          deliver(event, payload);
+        };
+        return true;
+      `);
+      // As an export hands its text over: a link to a blob with the file's name, clicked.
+      const download = (text: string, name: string) =>
+        session.execute<string>(
+          `const [text, name] = arguments;
+           const url = URL.createObjectURL(new Blob([text], { type: "text/csv;charset=utf-8;" }));
+           const link = document.createElement("a");
+           link.href = url;
+           link.download = name;
+           document.body.appendChild(link);
+           link.click();
+           link.remove();
+           return url;`,
+          [text, name],
+        );
+      const reports = () => session.execute<[string, Record<string, string>][]>(`return window.__downloads;`);
+      const reportFor = async (url: string) => (await reports()).find(([, payload]) => payload.url === url) ?? null;
+
+      const name = "Spanish-2024-05-01.csv";
+      const texts = ["Type,Front\r\nbasic,hola", "Type,Front\r\nbasic,adiós ✓"];
+      const urls = [await download(texts[0]!, name), await download(texts[1]!, name)];
+      const paths = [join(downloads, name), join(downloads, "Spanish-2024-05-01 (1).csv")];
+      for (const [index, url] of urls.entries()) {
+        await expect.poll(() => reportFor(url), { timeout: 15_000 }).toEqual([
+          "download-finished",
+          { name, url, path: paths[index] },
+        ]);
+        expect(readFileSync(paths[index]!, "utf8")).toBe(texts[index]);
+      }
+      expect(readdirSync(downloads).sort()).toEqual([name, "Spanish-2024-05-01 (1).csv"].sort());
+
+      // A downloads folder that cannot be made: the page hears why, and nothing is written.
+      rmSync(downloads, { recursive: true });
+      writeFileSync(downloads, "a file where the folder should be");
+      const refused = await download("x", name);
+      await expect.poll(() => reportFor(refused), { timeout: 15_000 }).toEqual([
+        "download-failed",
+        { name, url: refused, error: expect.stringContaining(downloads) },
+      ]);
+      expect((await reports()).length).toBe(3);
+      rmSync(downloads);
+      mkdirSync(downloads);
+    } finally {
+      await session.close();
+    }
+  });
+
+  it("reads an Anki package from bytes posted to the application's own scheme", async () => {
+    const session = await WebDriverSession.open(driver);
+    try {
+      const path = join(dataDir, "Vocabulary.apkg");
+      writeAnkiPackage(path, 3);
+      const fromFile = await session.executeAsync<{ json: string }>(postScript, [
+        { command: "parse_dropped_apkg", args: JSON.stringify({ path }) },
+      ]);
+      const record = JSON.parse(fromFile.json) as { decks: { cards: unknown[] }[] };
+      expect(record.decks[0]!.cards).toHaveLength(3);
+      // As the interface sends them: the bytes as the body, the other arguments as JSON in the query.
+      const sendBytes = `
+        const [command, bytes, args, done] = arguments;
+        fetch("/ipc/" + command + "?args=" + encodeURIComponent(JSON.stringify(args)), {
+          method: "POST",
+          headers: { "Content-Type": "application/octet-stream" },
+          body: new Uint8Array(bytes),
+        }).then(async (response) => done({ status: response.status, body: await response.json() }), (error) => done({ thrown: String(error) }));
+      `;
+      const bytes = [...readFileSync(path)];
+      expect(await session.executeAsync(sendBytes, ["parse_apkg_bytes", bytes, { name: "Vocabulary.apkg" }])).toEqual({
+        status: 200,
+        body: record,
+      });
+      const broken = await session.executeAsync<{ status: number; body: { error: string } }>(sendBytes, [
+        "parse_apkg_bytes",
+        [0x50, 0x4b, 0xff],
+        {},
+      ]);
+      expect(broken.status).toBe(200);
+      expect(broken.body.error).toMatch(/^Not a valid zip: /);
+      // Only commands that take bytes answer there; the rest go through the message handler.
+      expect(await session.executeAsync(sendBytes, ["write_data", [0x7b, 0x7d], {}])).toEqual({
+        status: 415,
+        body: { error: "write_data takes no bytes" },
+      });
     } finally {
       await session.close();
     }

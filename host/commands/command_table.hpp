@@ -71,6 +71,9 @@ struct NamedCommand {
     std::string textArgument = {};
     // A string result goes back as the raw reply body rather than as JSON.
     bool textResult = false;
+    // The raw body argument is a file's bytes, of any kind, rather than UTF-8
+    // text: transports take it as it arrived, unchecked.
+    bool binaryBody = false;
 };
 
 // Returns the string argument `name`, or the argument error the interface sees.

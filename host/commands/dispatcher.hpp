@@ -3,6 +3,7 @@
 // executor, every other command on a small worker pool. Each call completes by
 // invoking its callback once, on the thread that ran the command.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,6 +22,11 @@ struct EncodedReply {
     std::string body;  // JSON text, or the command's text result as itself
 };
 using EncodedResult = std::expected<EncodedReply, std::string>;
+
+// The largest raw argument a transport accepts. Chromium's engine builds no
+// string longer than 2^29 - 24 characters, so no document the page can send is
+// larger; a 50,000-card document is about 23 MB.
+inline constexpr std::size_t kMaxBodyBytes = std::size_t{512} << 20;
 
 class CommandDispatcher {
 public:

@@ -34,6 +34,23 @@ JsonText ankiRecord(const std::filesystem::path& path) {
 
 Json ankiError(const char* message) { return Json{{"error", message}}; }
 
+// parse_apkg_bytes {bytes, name?}: a package the page holds (a file dropped on
+// it), read as parse_dropped_apkg reads a file; `name` is the file's name, for
+// a collection that names no deck.
+HandlerResult parseApkgBytes(const Json& args, const CommandContext&) {
+    if (!args.is_object() || !args.contains("bytes")) return std::unexpected(std::string("missing required key bytes"));
+    if (!args["bytes"].is_string())
+        return std::unexpected(std::string("invalid type for argument bytes: expected the package's bytes"));
+    std::filesystem::path name;
+    if (args.contains("name")) {
+        auto given = stringArgument(args, "name");
+        if (!given) return std::unexpected(given.error());
+        name = std::filesystem::path(*given).filename();
+    }
+    const std::string& bytes = args["bytes"].get_ref<const std::string&>();
+    return JsonText{anki::ankiResultJson(anki::readAnkiPackageBytes(bytes, name))};
+}
+
 }  // namespace
 
 std::vector<NamedCommand> importCommands() {
@@ -64,6 +81,7 @@ std::vector<NamedCommand> importCommands() {
              if (!path) return std::unexpected(path.error());
              return ankiRecord(*path);
          }},
+        {.name = "parse_apkg_bytes", .handler = parseApkgBytes, .textArgument = "bytes", .binaryBody = true},
     };
 }
 

@@ -91,4 +91,37 @@ describe("native bridge", () => {
     await expect(native.invoke("write_data", {})).rejects.toThrow("missing required key data");
     expect(fetch.mock.calls.at(-1)![1]).toMatchObject({ body: "{}", headers: { "Content-Type": "application/json" } });
   });
+  it("sends a file's bytes as the raw body of a POST in both transports", async () => {
+    const bytes = new Uint8Array([0x50, 0x4b, 0x00, 0xff]);
+    const fetch = vi.fn(async (url: string, init: RequestInit) =>
+      url.startsWith("/ipc/parse_apkg_bytes")
+        ? new Response(JSON.stringify({ decks: [], got: [...(init.body as Uint8Array)] }), {
+            headers: { "Content-Type": "application/json" },
+          })
+        : new Response(JSON.stringify({ error: "command missing not found" }), { status: 404 }),
+    );
+    vi.stubGlobal("fetch", fetch);
+    const window = await loadBridge({ webkit: { messageHandlers: { kivora: { postMessage: vi.fn() } } } });
+    expect(await window.invokeWithBytes("parse_apkg_bytes", bytes, { name: "Verbs ✓.apkg" })).toEqual({
+      decks: [],
+      got: [0x50, 0x4b, 0x00, 0xff],
+    });
+    expect(fetch).toHaveBeenLastCalledWith(`/ipc/parse_apkg_bytes?args=${encodeURIComponent('{"name":"Verbs ✓.apkg"}')}`, {
+      method: "POST",
+      headers: { "Content-Type": "application/octet-stream" },
+      body: bytes,
+    });
+
+    const browser = await loadBridge({ __KIVORA__: { bridgeToken: "secret" } });
+    await browser.invokeWithBytes("parse_apkg_bytes", bytes);
+    expect(fetch).toHaveBeenLastCalledWith("/ipc/parse_apkg_bytes", {
+      method: "POST",
+      headers: { "Content-Type": "application/octet-stream", "X-Kivora-Token": "secret" },
+      body: bytes,
+    });
+    await expect(browser.invokeWithBytes("missing", bytes)).rejects.toThrow("command missing not found");
+    await expect((await loadBridge({})).invokeWithBytes("parse_apkg_bytes", bytes)).rejects.toThrow(
+      "not running inside the native host",
+    );
+  });
 });

@@ -1,7 +1,9 @@
 // The bridge to the native host: `invoke` calls a named command, `listen`
 // subscribes to host events. Two transports: the desktop web view's script
 // message handler, and browser mode's loopback HTTP bridge. Arguments and
-// results are JSON, except the data file's document, which travels as itself.
+// results are JSON, except the data file's document, which travels as itself,
+// and a file's bytes (`invokeWithBytes`), which travel as the raw body of a
+// POST to the page's own origin in both transports.
 import { runtimeConfig } from "./runtime-config";
 
 export type EventHandler = (payload: unknown) => void;
@@ -50,6 +52,11 @@ export function isNativeHost(): boolean {
   return desktopHandler() !== undefined || bridgeToken() !== undefined;
 }
 
+/** Inside the desktop window (not browser mode). */
+export function isDesktopWindow(): boolean {
+  return desktopHandler() !== undefined;
+}
+
 function dispatch(event: string, payload: unknown): void {
   for (const handler of [...(listeners.get(event) ?? [])]) {
     try {
@@ -94,6 +101,11 @@ async function invokeBrowserMode(token: string, command: string, args: Record<st
     },
     body: text ?? JSON.stringify(args),
   });
+  return readReply(command, response);
+}
+
+/** A bridge reply: the result (JSON, or a text result as itself), or the refusal's message thrown. */
+async function readReply(command: string, response: Response): Promise<unknown> {
   if (!response.ok) {
     const body = (await response.json().catch(() => null)) as { error?: unknown } | null;
     throw new Error(typeof body?.error === "string" ? body.error : `command ${command} failed`);
@@ -109,6 +121,31 @@ export async function invoke<T = unknown>(command: string, args: Record<string, 
   const token = bridgeToken();
   if (token !== undefined) return (await invokeBrowserMode(token, command, args)) as T;
   throw new Error("not running inside the native host");
+}
+
+/**
+ * Calls a command that takes a file's bytes (its byte argument) besides named
+ * JSON arguments. The window's message handler cannot carry bytes, so both
+ * transports take them as the body of `POST /ipc/<command>` on the page's own
+ * origin, the other arguments as JSON in the query. Rejects when the command
+ * could not run.
+ */
+export async function invokeWithBytes<T = unknown>(
+  command: string,
+  bytes: Uint8Array<ArrayBuffer>,
+  args: Record<string, unknown> = {},
+): Promise<T> {
+  const token = bridgeToken();
+  if (!desktopHandler() && token === undefined) throw new Error("not running inside the native host");
+  const headers: Record<string, string> = { "Content-Type": "application/octet-stream" };
+  if (token !== undefined) headers["X-Kivora-Token"] = token;
+  const query = Object.keys(args).length > 0 ? `?args=${encodeURIComponent(JSON.stringify(args))}` : "";
+  const response = await fetch(`/ipc/${encodeURIComponent(command)}${query}`, {
+    method: "POST",
+    headers,
+    body: bytes,
+  });
+  return (await readReply(command, response)) as T;
 }
 
 function ensureEventSource(): void {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -58,11 +59,12 @@ protected:
     std::optional<std::filesystem::path> shellAnswer_;
 };
 
-TEST_F(ImportCommandsTest, TableHoldsTheSevenCommands) {
+TEST_F(ImportCommandsTest, TableHoldsTheImportCommands) {
     std::vector<std::string> names;
     for (const NamedCommand& command : importCommands()) names.push_back(command.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"pick_csv", "pick_kivora_file", "pick_image", "pick_apkg",
-                                               "read_dropped_file", "parse_anki_decks", "parse_dropped_apkg"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"pick_csv", "pick_kivora_file", "pick_image", "pick_apkg", "read_dropped_file",
+                                        "parse_anki_decks", "parse_dropped_apkg", "parse_apkg_bytes"}));
 }
 
 TEST_F(ImportCommandsTest, EachDialogOffersItsOneFilterAndDismissalGivesNothing) {
@@ -185,6 +187,50 @@ TEST_F(ImportCommandsTest, AnkiCommandsAnswerWithTheRecord) {
     EXPECT_EQ(call("parse_dropped_apkg", {{"path", (scratch_ / "absent.apkg").string()}}).value(),
               (Json{{"error", "No such file or directory"}}));
     EXPECT_FALSE(call("parse_dropped_apkg", Json::object()).has_value());
+}
+
+TEST_F(ImportCommandsTest, PackageBytesAreReadLikeTheDroppedFile) {
+    const std::vector<NamedCommand> commands = importCommands();
+    const auto byteCommand = std::ranges::find(commands, "parse_apkg_bytes", &NamedCommand::name);
+    ASSERT_NE(byteCommand, commands.end());
+    EXPECT_TRUE(byteCommand->binaryBody);
+    EXPECT_EQ(byteCommand->textArgument, "bytes");
+
+    fixtures::Collection named;
+    named.schema = fixtures::Collection::Schema::current;
+    named.deckRows = {{1, "Default"}, {2, "Rivers"}};
+    named.noteTypeRows = {{7, "Cloze"}};
+    named.notes = {{7,
+                    "The {{c1::Seine}}\x1f"
+                    "France",
+                    "geo"},
+                   {7,
+                    "<img src=x.png>\x1f"
+                    "skipped"}};
+    fixtures::Collection unnamed;
+    unnamed.decksJson = "{}";
+    unnamed.notes = {{1,
+                      "Seine\x1f"
+                      "France"}};
+    for (const std::string& package : {fixtures::currentPackage(named), fixtures::legacyPackage(unnamed)}) {
+        const auto path = scratch_ / "Spanish Verbs.apkg";
+        fixtures::writeFile(path, package);
+        const Json fromFile = call("parse_dropped_apkg", {{"path", path.string()}}).value();
+        ASSERT_TRUE(fromFile.contains("decks")) << fromFile;
+        EXPECT_EQ(call("parse_apkg_bytes", {{"bytes", package}, {"name", "Spanish Verbs.apkg"}}).value(), fromFile);
+    }
+    // The name stands in for a collection that names no deck; without one the deck has the usual name.
+    const std::string package = fixtures::legacyPackage(unnamed);
+    EXPECT_EQ(
+        call("parse_apkg_bytes", {{"bytes", package}, {"name", "../dropped/Verbs.colpkg"}}).value()["decks"][0]["name"],
+        "Verbs");
+    EXPECT_EQ(call("parse_apkg_bytes", {{"bytes", package}}).value()["decks"][0]["name"], "Imported Deck");
+
+    const Json notZip = call("parse_apkg_bytes", {{"bytes", "not a package"}}).value();
+    EXPECT_TRUE(notZip.value("error", "").starts_with("Not a valid zip: ")) << notZip;
+    EXPECT_FALSE(call("parse_apkg_bytes", Json::object()).has_value());
+    EXPECT_FALSE(call("parse_apkg_bytes", {{"bytes", 7}}).has_value());
+    EXPECT_FALSE(call("parse_apkg_bytes", {{"bytes", package}, {"name", 7}}).has_value());
 }
 
 }  // namespace

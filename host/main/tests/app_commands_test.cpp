@@ -16,7 +16,7 @@ TEST(ApplicationCommands, HoldEveryCommandTheInterfaceCallsOnce) {
     for (const std::string name :
          {"read_data", "write_data", "delete_data", "backup_pre_migration_data", "open_external", "pick_image",
           "pick_csv", "pick_kivora_file", "read_dropped_file", "pick_apkg", "parse_anki_decks", "parse_dropped_apkg",
-          "events_ready", "is_fullscreen", "set_fullscreen"})
+          "parse_apkg_bytes", "events_ready", "is_fullscreen", "set_fullscreen"})
         EXPECT_TRUE(commands.has(name)) << name;
 }
 

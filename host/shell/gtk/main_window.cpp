@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "gobject_ptr.hpp"
 #include "json_codec.hpp"
 #include "large_buffer.hpp"
 #include "main_thread.hpp"
+#include "scheme_commands.hpp"
 #include "utf8.hpp"
 
 namespace kivora {
@@ -95,6 +97,8 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
                                         (storage / "cache").c_str(), nullptr));
     context_ = webkit_web_context_new_with_website_data_manager(manager.get());
     webkit_web_context_register_uri_scheme(context_, kAppScheme, onSchemeRequest, this, nullptr);
+    downloads_ = std::make_unique<DownloadHandler>(
+        context_, [this](const std::string& event, const nlohmann::json& payload) { emit(event, payload); });
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
     webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
@@ -201,6 +205,7 @@ void MainWindow::requestClose() {
 }
 
 MainWindow::~MainWindow() {
+    downloads_.reset();
     if (closeTimeout_ != 0) g_source_remove(closeTimeout_);
     if (window_) gtk_widget_destroy(window_);
     g_object_unref(content_);
@@ -218,8 +223,10 @@ void MainWindow::present() {
 }
 
 void MainWindow::emit(const std::string& event, const nlohmann::json& payload) {
+    // Paths in payloads (dropped files, saved downloads) need not be UTF-8: such
+    // bytes are replaced rather than failing the whole event.
     const std::string script = "window.__kivoraEmit && window.__kivoraEmit(" + nlohmann::json(event).dump() + "," +
-                               payload.dump(-1, ' ', true) + ")";
+                               payload.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + ")";
     webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -238,8 +245,12 @@ WindowControl MainWindow::control() {
 }
 
 void MainWindow::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {
-    auto& assets = static_cast<MainWindow*>(self)->assets_;
+    auto* window = static_cast<MainWindow*>(self);
+    auto& assets = window->assets_;
     const char* path = webkit_uri_scheme_request_get_path(request);
+    const char* method = webkit_uri_scheme_request_get_http_method(request);
+    if (method && std::string_view(method) == "POST" && path && std::string_view(path).starts_with(kCommandPathPrefix))
+        return answerCommandRequest(request, window->commands_);
     auto asset = assets.get(path ? path : "/");
     if (!asset) {
         GErrorPtr error(g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s not found", path ? path : "/"));
@@ -266,7 +277,8 @@ void MainWindow::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self)
 
 // The page posts {command, args?: JSON text of the named arguments, text?: the
 // command's text argument as a string} and receives {json: JSON text},
-// {text: the command's text result} or {error: message}.
+// {text: the command's text result} or {error: message}. (Commands that take
+// a file's bytes are posted to the application's scheme instead.)
 gboolean MainWindow::onScriptMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                      gpointer self) {
     auto* window = static_cast<MainWindow*>(self);
@@ -297,6 +309,11 @@ gboolean MainWindow::onScriptMessage(WebKitUserContentManager*, JSCValue* messag
         }
         if (!isValidUtf8(*text)) {
             pending->answer(std::unexpected(std::string("the text is not valid UTF-8")));
+            return TRUE;
+        }
+        // The text joins the named arguments, which must then be an object.
+        if (!args.is_object()) {
+            pending->answer(std::unexpected(std::string("the arguments are not a JSON object")));
             return TRUE;
         }
         args[found->textArgument] = std::move(*text);

@@ -2,9 +2,11 @@
 // The window "main": a WebKitGTK web view showing the embedded interface under
 // kivora-app://app/, with commands over a script message handler that replies
 // (the data file's document passed as a string of its own both ways), events
-// through evaluated script, and file drops reported as drag events.
+// through evaluated script, file drops reported as drag events, and the page's
+// downloads saved in the downloads folder.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <gtk/gtk.h>
@@ -14,6 +16,7 @@
 
 #include "app_assets.hpp"
 #include "dispatcher.hpp"
+#include "download_handler.hpp"
 #include "shell_commands.hpp"
 
 namespace kivora {
@@ -81,6 +84,7 @@ private:
     WebKitUserContentManager* content_ = nullptr;
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
+    std::unique_ptr<DownloadHandler> downloads_;
     guint closeTimeout_ = 0;  // set while the page runs its unload handlers
     bool fullscreen_ = false;
 

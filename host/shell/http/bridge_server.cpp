@@ -127,7 +127,8 @@ void BridgeServer::routes() {
     });
 
     // A JSON body holds the named arguments. A text/plain body is the command's
-    // text argument itself (the data file's document), taken as it arrived. The
+    // text argument itself (the data file's document), taken as it arrived; an
+    // application/octet-stream body is its byte argument (a file's content). The
     // body is read here rather than by the library so that it lands in one buffer
     // prepared from Content-Length, and so that a body cut short runs nothing.
     server_->Post(
@@ -154,9 +155,18 @@ void BridgeServer::routes() {
             const NamedCommand* command = commands_.find(name);
             if (!command) return refuse(res, 404, "command " + name + " not found");
             Json args = Json::object();
-            if (mediaType(req.get_header_value("Content-Type")) == "text/plain") {
+            const std::string media = mediaType(req.get_header_value("Content-Type"));
+            if (media == "text/plain" || media == "application/octet-stream") {
                 if (command->textArgument.empty()) return refuse(res, 415, name + " takes its arguments as JSON");
-                if (!isValidUtf8(body)) return refuse(res, 400, "the text is not valid UTF-8");
+                if (media == "application/octet-stream" && !command->binaryBody)
+                    return refuse(res, 415, name + " takes text, not bytes");
+                if (!command->binaryBody && !isValidUtf8(body)) return refuse(res, 400, "the text is not valid UTF-8");
+                // The other named arguments, if any, travel as JSON in the query.
+                if (req.has_param("args")) {
+                    auto parsed = parseJson(req.get_param_value("args"));
+                    if (!parsed || !parsed->is_object()) return refuse(res, 400, "the arguments are not a JSON object");
+                    args = std::move(*parsed);
+                }
                 args[command->textArgument] = std::move(body);
             } else if (!body.empty()) {
                 auto parsed = parseJson(body);
@@ -240,7 +250,7 @@ void BridgeServer::stop() {
 }
 
 void BridgeServer::emit(const std::string& event, const nlohmann::json& payload) {
-    const std::string frame = "data: " + nlohmann::json{{"event", event}, {"payload", payload}}.dump() + "\n\n";
+    const std::string frame = "data: " + dumpJson(nlohmann::json{{"event", event}, {"payload", payload}}) + "\n\n";
     {
         std::lock_guard lock(mutex_);
         if (clients_.empty()) backlog_.push_back(frame);

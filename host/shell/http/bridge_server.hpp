@@ -2,7 +2,9 @@
 // Browser mode: the interface, its commands and its events over loopback HTTP.
 //   GET  /...                 the embedded interface
 //   POST /ipc/<command>       JSON arguments in (application/json), or the command's
-//                             text argument as the whole body (text/plain);
+//                             text argument as the whole body (text/plain) or its
+//                             byte argument (application/octet-stream), with any
+//                             other arguments as JSON in the query's `args`;
 //                             JSON result out, or a text result as the whole body
 //                             (text/plain); non-2xx: {"error"}
 //   GET  /events?token=...    server-sent events, `data: {"event","payload"}`
@@ -28,11 +30,6 @@ class Server;
 }
 
 namespace kivora {
-
-// The largest request body accepted. Chromium's engine builds no string longer
-// than 2^29 - 24 characters, so no document the page can send is larger; a
-// 50,000-card document is about 23 MB.
-inline constexpr size_t kMaxBodyBytes = size_t{512} << 20;
 
 class BridgeServer {
 public:

@@ -24,6 +24,24 @@ using namespace kivora;
 
 namespace {
 
+// The data file commands, and a command that takes bytes and says what it got.
+std::vector<NamedCommand> commandsUnderTest() {
+    std::vector<NamedCommand> commands = coreCommands();
+    commands.push_back({.name = "echo_bytes",
+                        .handler = [](const Json& args, const CommandContext&) -> HandlerResult {
+                            std::string hex;
+                            for (unsigned char c : args.at("bytes").get_ref<const std::string&>()) {
+                                static constexpr char digits[] = "0123456789abcdef";
+                                hex += digits[c >> 4];
+                                hex += digits[c & 15];
+                            }
+                            return Json{{"hex", hex}, {"name", args.value("name", Json(nullptr))}};
+                        },
+                        .textArgument = "bytes",
+                        .binaryBody = true});
+    return commands;
+}
+
 class BridgeServerTest : public ::testing::Test {
 protected:
     TempFolder temp;
@@ -38,7 +56,7 @@ protected:
         return c;
     }();
     AppAssets assets{config};
-    CommandDispatcher commands{coreCommands(), CommandContext{temp.path(), {}}};
+    CommandDispatcher commands{commandsUnderTest(), CommandContext{temp.path(), {}}};
     BridgeServer server{*config.bridgeToken, assets, commands};
     int port = 0;
 
@@ -170,6 +188,40 @@ TEST_F(BridgeServerTest, RefusesTextItCannotTakeAndTouchesNothing) {
     };
     for (const auto& c : cases) {
         auto result = post(c.command, c.body, ownPage(), "text/plain");
+        ASSERT_TRUE(result) << c.name;
+        EXPECT_EQ(result->status, c.status) << c.name;
+        EXPECT_TRUE(nlohmann::json::parse(result->body).contains("error")) << c.name;
+    }
+    EXPECT_EQ(dataFileText(), "kept");
+}
+
+TEST_F(BridgeServerTest, BytesTravelAsTheRawBodyWithTheOtherArgumentsInTheQuery) {
+    using namespace std::string_literals;
+    const std::string bytes = "PK\0\xFF\xE9\r\n"s;
+    const std::string query = "?args=" + httplib::detail::encode_query_param(R"({"name":"Spanish Verbs ✓.apkg"})");
+    auto echoed = post("echo_bytes" + query, bytes, ownPage(), "application/octet-stream");
+    ASSERT_TRUE(echoed);
+    EXPECT_EQ(echoed->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(echoed->body),
+              (nlohmann::json{{"hex", "504b00ffe90d0a"}, {"name", "Spanish Verbs ✓.apkg"}}));
+    auto bare = post("echo_bytes", "", ownPage(), "application/octet-stream");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(nlohmann::json::parse(bare->body), (nlohmann::json{{"hex", ""}, {"name", nullptr}}));
+
+    ASSERT_EQ(post("write_data", "kept", ownPage(), "text/plain")->body, "true");
+    struct Case {
+        std::string name;
+        std::string command;
+        int status;
+    };
+    const std::vector<Case> refused{
+        {"bytes for a text argument", "write_data", 415},
+        {"bytes for a command without a raw argument", "open_external", 415},
+        {"arguments that are not an object", "echo_bytes?args=" + httplib::detail::encode_query_param("[1]"), 400},
+        {"arguments that are not JSON", "echo_bytes?args=nope", 400},
+    };
+    for (const auto& c : refused) {
+        auto result = post(c.command, bytes, ownPage(), "application/octet-stream");
         ASSERT_TRUE(result) << c.name;
         EXPECT_EQ(result->status, c.status) << c.name;
         EXPECT_TRUE(nlohmann::json::parse(result->body).contains("error")) << c.name;
@@ -311,6 +363,8 @@ TEST_F(BridgeServerTest, ServesTheEntryDocumentWithConfigurationAndPolicy) {
 }
 
 TEST_F(BridgeServerTest, EventsWaitForAPageAndReachItOnce) {
+    // An argument in another encoding than UTF-8 still makes an event, its odd bytes replaced.
+    server.emit("deep-link", "kivora://caf\xE9");
     server.emit("deep-link", "kivora://auth/callback?code=x");
     httplib::Client client("127.0.0.1", port);
     std::string received;
@@ -320,6 +374,7 @@ TEST_F(BridgeServerTest, EventsWaitForAPageAndReachItOnce) {
                !received.ends_with("\n\n");  // stop after the first event
     });
     EXPECT_EQ(received.substr(received.find("data:")),
+              "data: {\"event\":\"deep-link\",\"payload\":\"kivora://caf\uFFFD\"}\n\n"
               "data: {\"event\":\"deep-link\",\"payload\":\"kivora://auth/callback?code=x\"}\n\n");
 }
 
