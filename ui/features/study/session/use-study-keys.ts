@@ -24,8 +24,10 @@ export function useStudyKeys(handlers: StudyKeyHandlers): void {
       if (topmostDialog() || isEditableTarget(event.target)) return;
       const action = { e: onEdit, f: onFlag, u: onUndo, escape: onEnd }[event.key.toLowerCase()];
       if (!action || event.repeat) return;
-      // Escape keeps its default action.
-      if (event.key !== "Escape") event.preventDefault();
+      // Escape keeps its default action, but goes no further: the end-session dialog
+      // it may open listens for Escape on the window and would close at once.
+      if (event.key === "Escape") event.stopPropagation();
+      else event.preventDefault();
       action();
     };
     window.addEventListener("keydown", onKeyDown, true);
