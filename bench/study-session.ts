@@ -5,12 +5,12 @@
 //
 // In Chromium the time is read from a trace: the renderer main thread's tasks
 // from the key press to the end of the frame that paints the next card. The
-// window has no trace, so the page times the three tasks on that path itself:
-// the key press's dispatch, the answer 100 ms later (the model, the store and
-// the render of the next card), and the frame after it, from its callbacks to
-// the first task after it. The same page timing runs in Chromium too, to show
-// how closely it follows the trace. The save of the document is expected after
-// the paint and is reported on its own.
+// window has no trace, so the page times the path itself: the key press's
+// dispatch, the answer 100 ms later with the render of the next card, and the
+// frame that paints it, each up to the next task the page posts (an upper
+// bound, on a clock that ticks in whole milliseconds in the window). The same
+// page timing runs in Chromium too, to show how closely it follows the trace.
+// The save of the document is expected after the paint and is reported apart.
 import { it } from "vitest";
 import { readdirSync, readFileSync } from "node:fs";
 import type { Browser, Page } from "playwright-core";
@@ -70,7 +70,7 @@ const PROBE = `
   JSON.stringify = function (...args) {
     const startedAt = performance.now();
     const text = stringify.apply(this, args);
-    if (typeof text === "string" && text.length > 1000000) bench.saves.push(startedAt);
+    if (typeof text === "string" && text.length > 1000000) bench.saves.push([startedAt, performance.now()]);
     return text;
   };
   const setTimer = window.setTimeout;
@@ -133,7 +133,8 @@ interface PageRun {
   renderedAt: number | null;
   frameAt: number | null;
   afterFrameAt: number | null;
-  saves: number[];
+  /** Start and end of each serialisation of the whole document. */
+  saves: [number, number][];
   timers: [number, number, number][];
 }
 
@@ -150,6 +151,8 @@ interface PageTiming {
   frame: number;
   /** Whether the save started only after the frame that shows the next card. */
   saveAfterPaint: boolean;
+  /** How long the save's serialisation took, when it ran within the grade's watch. */
+  serialise: number | null;
 }
 
 /**
@@ -167,12 +170,18 @@ function pageTiming(run: PageRun): PageTiming {
   const answer = run.timers.filter(([ms, startedAt]) => ms === KEY_DELAY_MS && startedAt >= keyDone && startedAt <= changedAt).pop();
   if (!answer) throw new Error(`the page saw no answer task: ${JSON.stringify(run)}`);
   const [, answerStart, answerEnd] = answer;
-  const save = run.saves.find((startedAt) => startedAt >= keyDown);
+  const save = run.saves.map(([startedAt]) => startedAt).find((startedAt) => startedAt >= keyDown);
   const frameEnd = save !== undefined && save >= frameAt ? Math.min(save, afterFrameAt) : afterFrameAt;
   // A frame that came before the render's task was over leaves no wait.
   const renderEnd = Math.min(renderedAt, frameAt);
   const parts = { answer: answerEnd - answerStart, render: renderEnd - answerEnd, wait: frameAt - renderEnd, frame: frameEnd - frameAt };
-  return { ...parts, total: keyDone - keyDown + parts.answer + parts.render + parts.frame, saveAfterPaint: save === undefined || save >= frameAt };
+  const serialised = run.saves.find(([startedAt]) => startedAt >= keyDown);
+  return {
+    ...parts,
+    total: keyDone - keyDown + parts.answer + parts.render + parts.frame,
+    saveAfterPaint: save === undefined || save >= frameAt,
+    serialise: serialised ? serialised[1] - serialised[0] : null,
+  };
 }
 
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
@@ -232,7 +241,9 @@ function describePageTimings(timings: readonly PageTiming[]): string {
   const late = timings.filter((t) => !t.saveAfterPaint).length;
   const part = (name: string, pick: (t: PageTiming) => number) => `${name} ${fmt(median(of(pick)))}`;
   const parts = [part("answer", (t) => t.answer), part("render", (t) => t.render), part("frame", (t) => t.frame), part("waiting for the frame (not counted)", (t) => t.wait)];
-  return `${summary(of((t) => t.total))}; medians of the parts: ${parts.join(", ")}; saves started before the paint: ${late} of ${timings.length}`;
+  const serialising = timings.flatMap((t) => (t.serialise === null ? [] : [t.serialise]));
+  const serialise = serialising.length ? `; the save's serialisation after the paint: ${summary(serialising)}` : "";
+  return `${summary(of((t) => t.total))}; medians of the parts: ${parts.join(", ")}; saves started before the paint: ${late} of ${timings.length}${serialise}`;
 }
 
 const summary = (values: number[]) => `median ${fmt(median(values))}, max ${fmt(Math.max(...values))}`;
