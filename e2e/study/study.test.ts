@@ -228,10 +228,9 @@ describe("study sessions in chromium", () => {
     await app.press("u");
     await expectPosition(app, "1 of 3");
     await app.waitForVisible({ css: ".study-card", text: "Front 1" });
-    const restored = await (async () => {
-      await expect.poll(async () => (await storedCard(app!, first!.id))?.reps, SOON).toBe(0);
-      return storedCard(app!, first!.id);
-    })();
+    // The stored card is the seeded one again, field for field.
+    await expect.poll(async () => (await storedCard(app!, first!.id))?.reps, SOON).toBe(0);
+    const restored = await storedCard(app, first!.id);
     expect(restored).toEqual(first);
     expect(restored).not.toHaveProperty("introducedOn");
     expect(JSON.parse((await localRecord(app, RESUME_KEY)) ?? "null")).toMatchObject({ currentIndex: 0, completed: 0, ratings: [] });
