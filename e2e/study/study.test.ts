@@ -304,9 +304,11 @@ describe("study sessions in chromium", () => {
       await flipAndGrade(app, "3");
       await expectPosition(app, left);
     }
-    await flipAndGrade(app, "3");
+    // Easy counts as right as well.
+    await flipAndGrade(app, "4");
     await app.waitForScreen("screen-complete");
     expect(await resultFigures(app)).toMatchObject({ Cards: "5", Correct: "4" });
+    await expectStoredCard(app, deck.cards[1]!.id, expect.objectContaining({ ratings: [2, 5] }));
     await expect.poll(async () => (await storedDocument(app!)).stats.totalReviewed, SOON).toBe(5);
     expect(app.errors()).toEqual([]);
   });
