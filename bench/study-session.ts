@@ -65,7 +65,18 @@ function benchDocument() {
 // rendering, unless the save comes first, which itself waits for the rendering.
 const PROBE = `
   if (window.__studyBench) return;
-  const bench = (window.__studyBench = { saves: [], timers: [], run: null });
+  const bench = (window.__studyBench = { saves: [], sends: [], timers: [], run: null });
+  // The synchronous part of handing a large document to the host, by either transport.
+  const timeSend = (send) => function (...args) {
+    const startedAt = performance.now();
+    const result = send.apply(this, args);
+    const large = args.some((arg) => (typeof arg?.body === "string" && arg.body.length > 1000000) || (typeof arg?.text === "string" && arg.text.length > 1000000));
+    if (large) bench.sends.push(performance.now() - startedAt);
+    return result;
+  };
+  window.fetch = timeSend(window.fetch);
+  const handler = window.webkit?.messageHandlers?.kivora;
+  if (handler) handler.postMessage = timeSend(handler.postMessage);
   const stringify = JSON.stringify;
   JSON.stringify = function (...args) {
     const startedAt = performance.now();
@@ -94,6 +105,7 @@ const PROBE = `
       channel.port2.postMessage(0);
     };
     bench.saves.length = 0;
+    bench.sends.length = 0;
     bench.timers.length = 0;
     const first = (event) => {
       if (event.key === key && run.keyDown === null) run.keyDown = performance.now();
@@ -135,6 +147,8 @@ interface PageRun {
   afterFrameAt: number | null;
   /** Start and end of each serialisation of the whole document. */
   saves: [number, number][];
+  /** How long each hand-over of the document to the host held the thread. */
+  sends: number[];
   timers: [number, number, number][];
 }
 
@@ -153,6 +167,8 @@ interface PageTiming {
   saveAfterPaint: boolean;
   /** How long the save's serialisation took, when it ran within the grade's watch. */
   serialise: number | null;
+  /** How long handing the document to the host held the thread, likewise. */
+  send: number | null;
 }
 
 /**
@@ -181,6 +197,7 @@ function pageTiming(run: PageRun): PageTiming {
     total: keyDone - keyDown + parts.answer + parts.render + parts.frame,
     saveAfterPaint: save === undefined || save >= frameAt,
     serialise: serialised ? serialised[1] - serialised[0] : null,
+    send: run.sends[0] ?? null,
   };
 }
 
@@ -228,7 +245,7 @@ async function pageTimedGrades(driver: Driver, count: number): Promise<PageTimin
     await waitForNextCard(driver, before);
     await sleep(AFTER_MS);
     const run = await driver.evaluate<PageRun>(
-      `const b = window.__studyBench; b.run.stop(); const { stop, ...run } = b.run; return { ...run, saves: b.saves, timers: b.timers };`,
+      `const b = window.__studyBench; b.run.stop(); const { stop, ...run } = b.run; return { ...run, saves: b.saves, sends: b.sends, timers: b.timers };`,
     );
     timings.push(pageTiming(run));
   }
@@ -242,7 +259,10 @@ function describePageTimings(timings: readonly PageTiming[]): string {
   const part = (name: string, pick: (t: PageTiming) => number) => `${name} ${fmt(median(of(pick)))}`;
   const parts = [part("answer", (t) => t.answer), part("render", (t) => t.render), part("frame", (t) => t.frame), part("waiting for the frame (not counted)", (t) => t.wait)];
   const serialising = timings.flatMap((t) => (t.serialise === null ? [] : [t.serialise]));
-  const serialise = serialising.length ? `; the save's serialisation after the paint: ${summary(serialising)}` : "";
+  const sending = timings.flatMap((t) => (t.send === null ? [] : [t.send]));
+  const serialise =
+    (serialising.length ? `; the save after the paint: serialisation ${summary(serialising)}` : "") +
+    (sending.length ? `, hand-over to the host ${summary(sending)}` : "");
   return `${summary(of((t) => t.total))}; medians of the parts: ${parts.join(", ")}; saves started before the paint: ${late} of ${timings.length}${serialise}`;
 }
 
