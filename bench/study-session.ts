@@ -155,6 +155,8 @@ interface PageRun {
 interface PageTiming {
   /** The key press's dispatch, the answer with the render of the next card, and the frame that paints it. */
   total: number;
+  /** The key press's dispatch: the grade button shown pressed. */
+  key: number;
   /** The answer task: the model and the store. */
   answer: number;
   /** From the answer task's end until the render's task is over: the render and commit of the next card. */
@@ -194,6 +196,7 @@ function pageTiming(run: PageRun): PageTiming {
   const serialised = run.saves.find(([startedAt]) => startedAt >= keyDown);
   return {
     ...parts,
+    key: keyDone - keyDown,
     total: keyDone - keyDown + parts.answer + parts.render + parts.frame,
     saveAfterPaint: save === undefined || save >= frameAt,
     serialise: serialised ? serialised[1] - serialised[0] : null,
@@ -257,7 +260,7 @@ function describePageTimings(timings: readonly PageTiming[]): string {
   const of = (pick: (t: PageTiming) => number) => timings.map(pick);
   const late = timings.filter((t) => !t.saveAfterPaint).length;
   const part = (name: string, pick: (t: PageTiming) => number) => `${name} ${fmt(median(of(pick)))}`;
-  const parts = [part("answer", (t) => t.answer), part("render", (t) => t.render), part("frame", (t) => t.frame), part("waiting for the frame (not counted)", (t) => t.wait)];
+  const parts = [part("key", (t) => t.key), part("answer", (t) => t.answer), part("render", (t) => t.render), part("frame", (t) => t.frame), part("waiting for the frame (not counted)", (t) => t.wait)];
   const serialising = timings.flatMap((t) => (t.serialise === null ? [] : [t.serialise]));
   const sending = timings.flatMap((t) => (t.send === null ? [] : [t.send]));
   const serialise =
