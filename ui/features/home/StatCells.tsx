@@ -21,8 +21,12 @@ export function StatCells({ stats }: { stats: DashboardCells }) {
         const tint = flame && !stats.flameLit ? "var(--text-3)" : ownTint;
         return (
           <div key={cell.id} className="home-panel home-cell" data-cell={cell.id}>
-            <div className="home-cell-top">
-              <span className="home-cell-label">{cell.label}</span>
+            <span className="home-cell-label">{cell.label}</span>
+            <div className="home-cell-value">
+              <p className="home-cell-figure">
+                <span className="home-cell-number">{cell.value}</span>
+                {cell.unit && <span className="home-cell-unit">{cell.unit}</span>}
+              </p>
               <span
                 className="home-cell-badge"
                 style={{ color: tint, background: `color-mix(in srgb, ${tint} 14%, transparent)` }}
@@ -33,10 +37,6 @@ export function StatCells({ stats }: { stats: DashboardCells }) {
                 <Icon size={16} strokeWidth={2.2} />
               </span>
             </div>
-            <p className="home-cell-value">
-              <span className="home-cell-number">{cell.value}</span>
-              {cell.unit && <span className="home-cell-unit">{cell.unit}</span>}
-            </p>
             <p className="home-cell-hint">{cell.hint}</p>
           </div>
         );

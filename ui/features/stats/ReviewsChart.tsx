@@ -5,14 +5,27 @@ import { useLayoutEffect, useRef, type CSSProperties } from "react";
 import { useDrawn } from "../../kit/use-drawn";
 import { REVIEWS_CHART_HEADING, REVIEWS_CHART_HEIGHT_PX, type ReviewsChart as Chart } from "../../model/stats";
 
-/** Tips of the bars at either end open inwards. */
+/** Tips over the outer quarters of the chart open inwards, so they stay on the panel. */
 function tipAlign(index: number, count: number): "start" | "end" | undefined {
-  const edge = Math.max(1, Math.round(count / 8));
-  if (index < edge) return "start";
-  return index >= count - edge ? "end" : undefined;
+  if (index < count / 4) return "start";
+  return index >= count - count / 4 ? "end" : undefined;
 }
 
-export function ReviewsChart({ chart }: { chart: Chart }) {
+/**
+ * The labels as drawn. Weekly labels stand at the start of their week, the
+ * last one at the chart's end; a week among the two before the last can only
+ * carry the last one's month, and the two would print over each other, so
+ * that month shows once, under the last bar.
+ */
+function drawnLabels(chart: Chart, weekly: boolean): string[] {
+  const labels = chart.bars.map((bar) => bar.label);
+  const last = labels.length - 1;
+  if (!weekly) return labels;
+  for (let i = Math.max(0, last - 2); i < last; i++) if (labels[i] === labels[last]) labels[i] = "";
+  return labels;
+}
+
+export function ReviewsChart({ chart, weekly }: { chart: Chart; weekly: boolean }) {
   const drawn = useDrawn();
   const scrollRef = useRef<HTMLDivElement>(null);
   // A chart wider than its panel opens on the latest weeks.
@@ -22,7 +35,7 @@ export function ReviewsChart({ chart }: { chart: Chart }) {
   }, [chart.bars.length]);
 
   return (
-    <section className="stats-panel stats-reviews" aria-labelledby="stats-reviews-heading" data-weekly={chart.bars.length > 30 || undefined}>
+    <section className="stats-panel stats-reviews" aria-labelledby="stats-reviews-heading" data-weekly={weekly || undefined}>
       <header className="stats-panel-head">
         <h2 id="stats-reviews-heading" className="stats-panel-title">
           {REVIEWS_CHART_HEADING}
@@ -48,8 +61,8 @@ export function ReviewsChart({ chart }: { chart: Chart }) {
             ))}
           </div>
           <div className="reviews-labels" aria-hidden="true">
-            {chart.bars.map((bar) => (
-              <span key={bar.key}>{bar.label}</span>
+            {drawnLabels(chart, weekly).map((label, i) => (
+              <span key={chart.bars[i]!.key}>{label && <span className="reviews-label">{label}</span>}</span>
             ))}
           </div>
         </div>

@@ -30,7 +30,7 @@ export function StatsScreen() {
       </header>
       <SummaryCells cells={screen.cells} />
       <div className="stats-row stats-row-chart">
-        <ReviewsChart chart={screen.reviews} />
+        <ReviewsChart chart={screen.reviews} weekly={screen.range === "1y" || screen.range === "all"} />
         <AccuracyRing ring={screen.accuracy} />
       </div>
       <div className="stats-row stats-row-halves">
