@@ -84,6 +84,12 @@ it("home and statistics screenshots", async () => {
       await pause(1200);
       writeFileSync(join(outDir, `${name}-home.png`), await kivora.page.screenshot({ fullPage: false }));
       if (name === "small") {
+        await kivora.page.evaluate(() => document.querySelector("[data-screen]")!.scrollTo(0, 560));
+        await pause(600);
+        writeFileSync(join(outDir, `${name}-home-lower.png`), await kivora.page.screenshot());
+        await kivora.page.evaluate(() => document.querySelector("[data-screen]")!.scrollTo(0, 10_000));
+        await pause(600);
+        writeFileSync(join(outDir, `${name}-home-bottom.png`), await kivora.page.screenshot());
         await kivora.page.getByRole("button", { name: "Stats" }).click();
         await pause(1200);
         writeFileSync(join(outDir, `${name}-stats.png`), await kivora.page.screenshot());
