@@ -12,7 +12,6 @@ import {
   House,
   Play,
   Plus,
-  Settings,
   Sparkles,
   SunMoon,
   Upload,
@@ -26,6 +25,7 @@ import {
   studyDeck,
   studyDestination as study,
 } from "../features/study";
+import { settingsDestination as settings } from "../features/settings";
 import type { Command, DeckCommand, Destination } from "../kit/destinations";
 import { toggledTheme } from "../kit/theme";
 import type { ScreenId } from "../model/types";
@@ -92,16 +92,6 @@ const importCards: Destination = {
   rail: { label: "Import", icon: Upload },
   palette: { label: "Go to Import", icon: Upload },
   navigationKey: { key: "i", action: "Import" },
-};
-
-const settings: Destination = {
-  screen: "screen-settings",
-  component: placeholderScreen({ title: "Settings", subtitle: "Make Kivora yours.", icon: Settings }),
-  needsUser: true,
-  withRail: true,
-  rail: { label: "Settings", icon: Settings },
-  palette: { label: "Go to Settings", icon: Settings },
-  navigationKey: { key: ",", action: "Settings" },
 };
 
 const commands: Command[] = [
