@@ -41,14 +41,13 @@ DesktopNotifications::~DesktopNotifications() {
 bool DesktopNotifications::connect() {
     if (bus_) return true;
     GError* raw = nullptr;
-    GDBusConnection* bus =
-        busAddress_.empty()
-            ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw)
-            : g_dbus_connection_new_for_address_sync(
-                  busAddress_.c_str(),
-                  GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                       G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                  nullptr, nullptr, &raw);
+    GDBusConnection* bus = busAddress_.empty()
+                               ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw)
+                               : g_dbus_connection_new_for_address_sync(
+                                     busAddress_.c_str(),
+                                     GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                     nullptr, nullptr, &raw);
     GErrorPtr error(raw);
     if (!bus) return false;
     bus_.reset(bus);
@@ -75,8 +74,8 @@ DesktopNotifications::Handle DesktopNotifications::show(const std::string& summa
         Handle handle;
     };
     g_dbus_connection_call(
-        bus_.get(), kService, kPath, kInterface, "Notify", notifyParameters(summary, body, true),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(),
+        bus_.get(), kService, kPath, kInterface, "Notify", notifyParameters(summary, body, true), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(),
         +[](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<Call> call(static_cast<Call*>(data));
             GError* raw = nullptr;
@@ -111,8 +110,10 @@ void DesktopNotifications::State::onReply(Handle handle, std::uint32_t serverId)
     if (serverId == 0 || found->second.closeRequested) {
         auto callbacks = std::move(found->second.callbacks);
         shown.erase(found);
-        if (serverId != 0) closeOnServer(serverId);
-        else if (callbacks.closed) callbacks.closed();
+        if (serverId != 0)
+            closeOnServer(serverId);
+        else if (callbacks.closed)
+            callbacks.closed();
         return;
     }
     found->second.serverId = serverId;
