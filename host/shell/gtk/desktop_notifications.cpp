@@ -59,7 +59,8 @@ bool DesktopNotifications::connect() {
             gpointer data) {
             if (auto state = static_cast<std::weak_ptr<State>*>(data)->lock()) state->onSignal(name, parameters);
         },
-        new std::weak_ptr<State>(state_), [](gpointer data) { delete static_cast<std::weak_ptr<State>*>(data); });
+        std::make_unique<std::weak_ptr<State>>(state_).release(),  // freed with the subscription
+        [](gpointer data) { std::unique_ptr<std::weak_ptr<State>>(static_cast<std::weak_ptr<State>*>(data)); });
     return true;
 }
 
@@ -88,7 +89,7 @@ DesktopNotifications::Handle DesktopNotifications::show(const std::string& summa
             }
             if (auto state = call->state.lock()) state->onReply(call->handle, serverId);
         },
-        new Call{state_, handle});
+        std::make_unique<Call>(Call{state_, handle}).release());  // reclaimed by the reply
     return handle;
 }
 

@@ -345,25 +345,26 @@ gboolean MainWindow::onShowNotification(WebKitWebView*, WebKitNotification* noti
     std::shared_ptr<WebKitNotification> held(WEBKIT_NOTIFICATION(g_object_ref(notification)), g_object_unref);
     const char* title = webkit_notification_get_title(notification);
     const char* body = webkit_notification_get_body(notification);
-    const auto handle = window->notifications_.show(title ? title : "", body ? body : "",
-                                                    {.activated =
-                                                         [window, held] {
-                                                             window->present();
-                                                             webkit_notification_clicked(held.get());
-                                                         },
-                                                     .closed = [held] { webkit_notification_close(held.get()); }});
+    DesktopNotifications::Callbacks callbacks;
+    callbacks.activated = [window, held] {
+        window->present();
+        webkit_notification_clicked(held.get());
+    };
+    callbacks.closed = [held] { webkit_notification_close(held.get()); };
+    const auto handle = window->notifications_.show(title ? title : "", body ? body : "", std::move(callbacks));
     if (handle == 0) {
         webkit_notification_close(notification);
         return TRUE;
     }
     using Closing = std::pair<MainWindow*, DesktopNotifications::Handle>;
-    auto* closing = new Closing(window, handle);
+    auto* closing = std::make_unique<Closing>(window, handle).release();  // freed with the handler
     g_signal_connect_data(
         notification, "closed", G_CALLBACK(+[](WebKitNotification*, gpointer data) {
             auto* target = static_cast<Closing*>(data);
             target->first->notifications_.close(target->second);
         }),
-        closing, [](gpointer data, GClosure*) { delete static_cast<Closing*>(data); }, GConnectFlags{});
+        closing, [](gpointer data, GClosure*) { std::unique_ptr<Closing>(static_cast<Closing*>(data)); },
+        GConnectFlags{});
     return TRUE;
 }
 
