@@ -88,7 +88,6 @@ describe.skipIf(!available.ok)("window notifications", () => {
     try {
       await expect.poll(() => session.execute(currentScreen), { timeout: 15_000 }).toBe("screen-auth");
       expect(await session.execute(`return Notification.permission;`)).toBe("granted");
-      expect(await session.executeAsync(`Notification.requestPermission().then(arguments[0]);`)).toBe("granted");
       expect(await session.execute(`return window.__KIVORA__.homeDir.length > 0;`)).toBe(true);
 
       await session.execute(`

@@ -231,10 +231,6 @@ describe.each(appKinds())("settings main path (%s)", (kind) => {
     await app.click({ label: "Increase session size limit" });
     await expect.poll(() => settingOnDisk("dailyGoal"), SOON).toBe(205);
 
-    await app.click({ label: "Switch to light theme" });
-    await expect.poll(() => settingOnDisk("theme"), SOON).toBe("light");
-    await expect.poll(() => app!.evaluate<string>(`return document.documentElement.dataset.theme;`), SOON).toBe("light");
-
     if (kind === "window") {
       // The window grants its own pages notifications, so the reminder needs no question.
       expect(await app.evaluate<string>(`return Notification.permission;`)).toBe("granted");
@@ -242,6 +238,9 @@ describe.each(appKinds())("settings main path (%s)", (kind) => {
       await expect.poll(() => settingOnDisk("notifications"), SOON).toBe(true);
       await app.waitForVisible({ label: "Reminder time" });
     }
+    await app.click({ label: "Switch to light theme" });
+    await expect.poll(() => settingOnDisk("theme"), SOON).toBe("light");
+    await expect.poll(() => app!.evaluate<string>(`return document.documentElement.dataset.theme;`), SOON).toBe("light");
     expect(app.errors()).toEqual([]);
   });
 });
