@@ -68,7 +68,7 @@ DesktopNotifications::Handle DesktopNotifications::show(const std::string& summa
                                                         Callbacks callbacks) {
     if (!connect()) return 0;
     const Handle handle = next_++;
-    state_->shown[handle] = Shown{0, false, std::move(callbacks)};
+    state_->shown[handle] = Shown{0, false, {}, std::move(callbacks)};
 
     struct Call {
         std::weak_ptr<State> state;
@@ -134,7 +134,13 @@ void DesktopNotifications::State::onSignal(const char* name, GVariant* parameter
         auto found = byServerId();
         if (found == shown.end() || std::string(action) != kDefaultAction) return;
         auto activated = found->second.callbacks.activated;
-        if (activated) activated();
+        const std::string token = std::exchange(found->second.activationToken, {});
+        if (activated) activated(token);
+    } else if (signal == "ActivationToken" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
+        const char* token = nullptr;
+        g_variant_get(parameters, "(u&s)", &serverId, &token);
+        auto found = byServerId();
+        if (found != shown.end()) found->second.activationToken = token;
     } else if (signal == "NotificationClosed" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
         std::uint32_t reason = 0;
         g_variant_get(parameters, "(uu)", &serverId, &reason);

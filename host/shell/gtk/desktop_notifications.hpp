@@ -20,8 +20,10 @@ public:
     using Handle = std::uint64_t;
 
     struct Callbacks {
-        std::function<void()> activated;  // the user clicked it (its default action)
-        std::function<void()> closed;     // it went away: dismissed, expired or closed
+        // The user clicked it (its default action); the token, when the service sent
+        // one, lets the window come forward under focus-stealing prevention.
+        std::function<void(const std::string& activationToken)> activated;
+        std::function<void()> closed;  // it went away: dismissed, expired or closed
     };
 
     // Talks to the bus at `busAddress`, or to the session bus when it is empty;
@@ -41,6 +43,7 @@ private:
     struct Shown {
         std::uint32_t serverId = 0;  // 0 until the service answers
         bool closeRequested = false;
+        std::string activationToken;  // sent by the service just before an activation
         Callbacks callbacks;
     };
 

@@ -346,7 +346,8 @@ gboolean MainWindow::onShowNotification(WebKitWebView*, WebKitNotification* noti
     const char* title = webkit_notification_get_title(notification);
     const char* body = webkit_notification_get_body(notification);
     DesktopNotifications::Callbacks callbacks;
-    callbacks.activated = [window, held] {
+    callbacks.activated = [window, held](const std::string& token) {
+        if (!token.empty() && window->window_) gtk_window_set_startup_id(GTK_WINDOW(window->window_), token.c_str());
         window->present();
         webkit_notification_clicked(held.get());
     };

@@ -90,9 +90,11 @@ protected:
 TEST_F(DesktopNotificationsTest, ShowsThroughTheServiceAndReportsActivationThenClosing) {
     auto service = standIn();
     DesktopNotifications notifications(bus.address());
-    int activated = 0, closed = 0;
-    const auto handle = notifications.show("Time to review", "You have 3 cards due today. Keep your streak going!",
-                                           {[&] { ++activated; }, [&] { ++closed; }});
+    std::vector<std::string> activations;
+    int closed = 0;
+    const auto handle =
+        notifications.show("Time to review", "You have 3 cards due today. Keep your streak going!",
+                           {[&](const std::string& token) { activations.push_back(token); }, [&] { ++closed; }});
     ASSERT_NE(handle, 0u);
     ASSERT_TRUE(spinUntil([&] { return service->received.size() == 1; }));
     EXPECT_EQ(service->received[0].summary, "Time to review");
@@ -101,17 +103,21 @@ TEST_F(DesktopNotificationsTest, ShowsThroughTheServiceAndReportsActivationThenC
     EXPECT_EQ(service->received[0].desktopEntry, "com.kivora.app");
 
     // Another program's notification and another action of ours are not an activation.
-    service->activate(7);
+    service->activate(7, "default", "not-ours");
     service->activate(41, "snooze");
-    service->activate(41);
-    ASSERT_TRUE(spinUntil([&] { return activated == 1; }));
+    service->activate(41, "default", "xdg-token-41");
+    ASSERT_TRUE(spinUntil([&] { return activations.size() == 1; }));
+    EXPECT_EQ(activations[0], "xdg-token-41");
+    service->activate(41);  // a service without tokens
+    ASSERT_TRUE(spinUntil([&] { return activations.size() == 2; }));
+    EXPECT_EQ(activations[1], "");
     service->dismiss(41);
     ASSERT_TRUE(spinUntil([&] { return closed == 1; }));
     // Once closed it is forgotten: a late activation and a withdrawal do nothing.
     service->activate(41);
     notifications.close(handle);
     settle();
-    EXPECT_EQ(activated, 1);
+    EXPECT_EQ(activations.size(), 2u);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(service->closed.empty());
 }

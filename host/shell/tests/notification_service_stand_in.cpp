@@ -18,6 +18,7 @@ constexpr const char* kIntrospection = R"(
     </method>
     <method name="CloseNotification"><arg type="u" direction="in"/></method>
     <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
+    <signal name="ActivationToken"><arg type="u"/><arg type="s"/></signal>
     <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
   </interface>
 </node>)";
@@ -58,7 +59,8 @@ NotificationServiceStandIn::~NotificationServiceStandIn() {
     if (registration_) g_dbus_connection_unregister_object(bus_.get(), registration_);
 }
 
-void NotificationServiceStandIn::activate(std::uint32_t id, const std::string& action) {
+void NotificationServiceStandIn::activate(std::uint32_t id, const std::string& action, const std::string& token) {
+    if (!token.empty()) emit("ActivationToken", g_variant_new("(us)", id, token.c_str()));
     emit("ActionInvoked", g_variant_new("(us)", id, action.c_str()));
 }
 

@@ -31,7 +31,8 @@ public:
     ~NotificationServiceStandIn();
 
     bool ready() const { return owned_; }
-    void activate(std::uint32_t id, const std::string& action = "default");
+    // Sends the activation token first when one is given, as services do that support it.
+    void activate(std::uint32_t id, const std::string& action = "default", const std::string& token = {});
     void dismiss(std::uint32_t id);
 
     std::vector<Received> received;
