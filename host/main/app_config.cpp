@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <glib.h>
+
 namespace kivora {
 
 namespace {
@@ -30,6 +32,7 @@ RuntimeConfig computeRuntimeConfig(const std::filesystem::path& dataDir, std::op
     config.termsUrl = KIVORA_TERMS_URL;
     config.privacyUrl = KIVORA_PRIVACY_URL;
     config.dataDir = dataDir.string();
+    if (const char* home = g_get_home_dir()) config.homeDir = home;
     config.bridgeToken = std::move(bridgeToken);
     return config;
 }

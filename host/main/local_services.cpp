@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string_view>
 
-#include <gio/gio.h>
+#include "desktop_notifications.hpp"
 
 namespace kivora {
 
@@ -11,23 +11,6 @@ namespace {
 
 constexpr std::string_view kLocal = "local";
 constexpr const char* kDesktopOrigin = "kivora-app://app";
-
-// Sends a notification over the session bus, if there is one. Best effort:
-// the message is in the outbox and the log either way.
-void notifyDesktop(const std::string& summary, const std::string& body) {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-        g_clear_error(&error);
-        return;
-    }
-    g_dbus_connection_call(
-        bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
-        "Notify",
-        g_variant_new("(susssasa{sv}i)", "Kivora", 0u, "", summary.c_str(), body.c_str(), nullptr, nullptr, -1),
-        nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr, nullptr);
-    g_object_unref(bus);
-}
 
 }  // namespace
 
@@ -50,7 +33,8 @@ std::expected<std::unique_ptr<services::Server>, std::string> startLocalServices
         const std::string text = mailNotificationText(message);
         std::cerr << "[services] mail to " << message.recipient << " saved in " << message.file.string() << "\n"
                   << text << std::endl;
-        notifyDesktop(text, message.recipient);
+        // Best effort: the message is in the outbox and the log either way.
+        sendDesktopNotification(text, message.recipient);
     };
     return services::Server::start(std::move(options));
 }

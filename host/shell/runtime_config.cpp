@@ -15,6 +15,7 @@ nlohmann::json RuntimeConfig::toJson() const {
         {"termsUrl", termsUrl},
         {"privacyUrl", privacyUrl},
         {"dataDir", dataDir},
+        {"homeDir", homeDir},
     };
     if (bridgeToken) json["bridgeToken"] = *bridgeToken;
     return json;

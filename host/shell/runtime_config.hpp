@@ -19,6 +19,7 @@ struct RuntimeConfig {
     std::string termsUrl;
     std::string privacyUrl;
     std::string dataDir;
+    std::string homeDir;                     // lets the page show paths under it with "~"
     std::optional<std::string> bridgeToken;  // browser mode only
 
     nlohmann::json toJson() const;

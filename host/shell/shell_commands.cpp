@@ -22,6 +22,10 @@ std::vector<NamedCommand> shellCommands(EventHub& events, WindowControl window) 
                             window.setFullscreen(args["fullscreen"].get<bool>());
                             return Json(nullptr);
                         }});
+    commands.push_back(
+        {"is_notification_permission_granted", [window](const Json&, const CommandContext&) -> CommandResult {
+             return Json(window.notificationsAllowed ? window.notificationsAllowed() : false);
+         }});
     return commands;
 }
 

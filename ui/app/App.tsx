@@ -9,6 +9,7 @@ import { useAppStore } from "../store/store";
 import { CommandPalette } from "./CommandPalette";
 import { ErrorGuard } from "./ErrorGuard";
 import { CreateDeckDialog } from "../features/decks";
+import { useDailyReminder } from "../features/reminders";
 import { StudyPickerHost } from "../features/study";
 import { screenHasRail } from "./rail";
 import { startRoot } from "./root-startup";
@@ -39,6 +40,7 @@ export function App() {
   useEffect(() => startRoot(), []);
   useThemeSetting();
   useGlobalKeys();
+  useDailyReminder();
 
   const withRail = screenHasRail(screen);
 

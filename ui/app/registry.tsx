@@ -10,7 +10,6 @@ import {
   FileUp,
   Play,
   Plus,
-  Settings,
   Sparkles,
   SunMoon,
   Upload,
@@ -20,6 +19,7 @@ import { deckDestination, decksDestination as decks } from "../features/decks";
 import { homeDestination as home } from "../features/home";
 import { statsDestination as stats } from "../features/stats";
 import { completeDestination as complete, studyDeck, studyDestination as study } from "../features/study";
+import { settingsDestination as settings } from "../features/settings";
 import type { Command, DeckCommand, Destination } from "../kit/destinations";
 import { toggledTheme } from "../kit/theme";
 import type { ScreenId } from "../model/types";
@@ -57,16 +57,6 @@ const importCards: Destination = {
   rail: { label: "Import", icon: Upload },
   palette: { label: "Go to Import", icon: Upload },
   navigationKey: { key: "i", action: "Import" },
-};
-
-const settings: Destination = {
-  screen: "screen-settings",
-  component: placeholderScreen({ title: "Settings", subtitle: "Make Kivora yours.", icon: Settings }),
-  needsUser: true,
-  withRail: true,
-  rail: { label: "Settings", icon: Settings },
-  palette: { label: "Go to Settings", icon: Settings },
-  navigationKey: { key: ",", action: "Settings" },
 };
 
 const commands: Command[] = [

@@ -12,6 +12,8 @@ export interface KivoraRuntimeConfig {
   termsUrl: string;
   privacyUrl: string;
   dataDir: string;
+  /** The user's home folder, so paths below it can be shown with "~". */
+  homeDir?: string;
   /** Present in browser mode only: the per-run token of the loopback bridge. */
   bridgeToken?: string;
 }

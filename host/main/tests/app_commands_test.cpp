@@ -16,8 +16,20 @@ TEST(ApplicationCommands, HoldEveryCommandTheInterfaceCallsOnce) {
     for (const std::string name :
          {"read_data", "write_data", "delete_data", "backup_pre_migration_data", "open_external", "pick_image",
           "pick_csv", "pick_kivora_file", "read_dropped_file", "pick_apkg", "parse_anki_decks", "parse_dropped_apkg",
-          "parse_apkg_bytes", "events_ready", "is_fullscreen", "set_fullscreen"})
+          "parse_apkg_bytes", "events_ready", "is_fullscreen", "set_fullscreen",
+          "is_notification_permission_granted"})
         EXPECT_TRUE(commands.has(name)) << name;
+}
+
+// The window shows the page's notifications itself; in browser mode the browser decides.
+TEST(ApplicationCommands, NotificationPermissionIsGrantedByTheWindowOnly) {
+    EventHub events;
+    CommandDispatcher browser(applicationCommands(events, WindowControl{}), CommandContext{});
+    EXPECT_EQ(browser.call("is_notification_permission_granted", Json::object()), CommandResult(Json(false)));
+    WindowControl window;
+    window.notificationsAllowed = [] { return true; };
+    CommandDispatcher desktop(applicationCommands(events, window), CommandContext{});
+    EXPECT_EQ(desktop.call("is_notification_permission_granted", Json::object()), CommandResult(Json(true)));
 }
 
 }  // namespace

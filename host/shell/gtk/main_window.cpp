@@ -102,6 +102,16 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
     webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
+    // The application's own pages may show notifications from the start; no other origin may.
+    g_signal_connect(context_, "initialize-notification-permissions",
+                     G_CALLBACK(+[](WebKitWebContext* context, gpointer) {
+                         WebKitSecurityOrigin* origin = webkit_security_origin_new_for_uri(kAppUrl);
+                         GList* allowed = g_list_append(nullptr, origin);
+                         webkit_web_context_initialize_notification_permissions(context, allowed, nullptr);
+                         g_list_free(allowed);
+                         webkit_security_origin_unref(origin);
+                     }),
+                     nullptr);
 
     content_ = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_with_reply(content_, kHandlerName, nullptr);
@@ -118,6 +128,8 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
                                          options.automation ? TRUE : FALSE, nullptr));
     webkit_web_view_set_background_color(view_, &kBackground);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+    g_signal_connect(view_, "permission-request", G_CALLBACK(onPermissionRequest), this);
+    g_signal_connect(view_, "show-notification", G_CALLBACK(onShowNotification), this);
     g_signal_connect(view_, "drag-motion", G_CALLBACK(onDragMotion), this);
     g_signal_connect(view_, "drag-leave", G_CALLBACK(onDragLeave), this);
     g_signal_connect(view_, "drag-drop", G_CALLBACK(onDragDrop), this);
@@ -232,6 +244,7 @@ void MainWindow::emit(const std::string& event, const nlohmann::json& payload) {
 
 WindowControl MainWindow::control() {
     WindowControl control;
+    control.notificationsAllowed = [] { return true; };
     control.isFullscreen = [this] { return callOnMainThread<bool>([this] { return fullscreen_; }); };
     control.setFullscreen = [this](bool on) {
         runOnMainThread([this, on] {
@@ -325,6 +338,50 @@ gboolean MainWindow::onScriptMessage(WebKitUserContentManager*, JSCValue* messag
             pending->answer(std::move(result));
         });
     });
+    return TRUE;
+}
+
+// Notifications are the one permission the application's own pages receive;
+// every other request (and any request from elsewhere) is refused.
+gboolean MainWindow::onPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+    const char* uri = webkit_web_view_get_uri(view);
+    const bool own = uri && std::string_view(uri).starts_with(kAppUrl);
+    if (own && WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request))
+        webkit_permission_request_allow(request);
+    else
+        webkit_permission_request_deny(request);
+    return TRUE;
+}
+
+// A page notification goes to the desktop's notification service. Activating it
+// brings the window forward and tells the page; when the service drops it, the
+// page hears that it closed, and a page that closes it withdraws it.
+gboolean MainWindow::onShowNotification(WebKitWebView*, WebKitNotification* notification, gpointer self) {
+    auto* window = static_cast<MainWindow*>(self);
+    std::shared_ptr<WebKitNotification> held(WEBKIT_NOTIFICATION(g_object_ref(notification)), g_object_unref);
+    const char* title = webkit_notification_get_title(notification);
+    const char* body = webkit_notification_get_body(notification);
+    DesktopNotifications::Callbacks callbacks;
+    callbacks.activated = [window, held](const std::string& token) {
+        if (!token.empty() && window->window_) gtk_window_set_startup_id(GTK_WINDOW(window->window_), token.c_str());
+        window->present();
+        webkit_notification_clicked(held.get());
+    };
+    callbacks.closed = [held] { webkit_notification_close(held.get()); };
+    const auto handle = window->notifications_.show(title ? title : "", body ? body : "", std::move(callbacks));
+    if (handle == 0) {
+        webkit_notification_close(notification);
+        return TRUE;
+    }
+    using Closing = std::pair<MainWindow*, DesktopNotifications::Handle>;
+    auto* closing = std::make_unique<Closing>(window, handle).release();  // freed with the handler
+    g_signal_connect_data(
+        notification, "closed", G_CALLBACK(+[](WebKitNotification*, gpointer data) {
+            auto* target = static_cast<Closing*>(data);
+            target->first->notifications_.close(target->second);
+        }),
+        closing, [](gpointer data, GClosure*) { std::unique_ptr<Closing>(static_cast<Closing*>(data)); },
+        GConnectFlags{});
     return TRUE;
 }
 

@@ -2,8 +2,9 @@
 // The window "main": a WebKitGTK web view showing the embedded interface under
 // kivora-app://app/, with commands over a script message handler that replies
 // (the data file's document passed as a string of its own both ways), events
-// through evaluated script, file drops reported as drag events, and the page's
-// downloads saved in the downloads folder.
+// through evaluated script, file drops reported as drag events, the page's
+// downloads saved in the downloads folder, and its notifications shown by the
+// desktop.
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app_assets.hpp"
+#include "desktop_notifications.hpp"
 #include "dispatcher.hpp"
 #include "download_handler.hpp"
 #include "shell_commands.hpp"
@@ -68,6 +70,8 @@ private:
     static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self);
     static gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                     gpointer self);
+    static gboolean onPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self);
+    static gboolean onShowNotification(WebKitWebView*, WebKitNotification* notification, gpointer self);
     static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self);
     static gboolean onDragMotion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer self);
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<DownloadHandler> downloads_;
     guint closeTimeout_ = 0;  // set while the page runs its unload handlers
     bool fullscreen_ = false;
+    DesktopNotifications notifications_;
 
     // An outside file drag over the view, from its first motion to drop or leave.
     bool fileDrag_ = false;
