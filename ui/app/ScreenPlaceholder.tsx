@@ -1,28 +1,20 @@
 // The main area of a screen that later work fills in: its title and a calm
 // empty state, so navigation can be exercised end to end meanwhile.
-import type { ComponentType } from "react";
 import type { LucideIcon } from "lucide-react";
 
 export interface PlaceholderProps {
   title: string;
   subtitle: string;
   icon: LucideIcon;
-  /** What of the screen already works, shown above the empty state. */
-  ready?: ComponentType;
 }
 
-export function ScreenPlaceholder({ title, subtitle, icon: Icon, ready: Ready }: PlaceholderProps) {
+export function ScreenPlaceholder({ title, subtitle, icon: Icon }: PlaceholderProps) {
   return (
     <div className="page">
       <header className="page-header">
         <h1 className="page-title">{title}</h1>
         <p className="page-subtitle">{subtitle}</p>
       </header>
-      {Ready && (
-        <div className="placeholder-ready">
-          <Ready />
-        </div>
-      )}
       <section className="placeholder-panel">
         <div className="placeholder-icon" aria-hidden="true">
           <Icon size={26} strokeWidth={1.8} />
