@@ -15,10 +15,10 @@ import {
   Settings,
   Sparkles,
   SunMoon,
-  Upload,
 } from "lucide-react";
 import { profileDestination, signInDestination } from "../features/account";
 import { deckDestination, decksDestination as decks } from "../features/decks";
+import { importDestination } from "../features/import";
 import {
   completeDestination as complete,
   ResumeNotice,
@@ -84,15 +84,7 @@ const create: Destination = {
   rail: { label: "Create", icon: AiLogo },
 };
 
-const importCards: Destination = {
-  screen: "screen-import",
-  component: placeholderScreen({ title: "Import", subtitle: "Bring cards in from files.", icon: Upload }),
-  needsUser: true,
-  withRail: true,
-  rail: { label: "Import", icon: Upload },
-  palette: { label: "Go to Import", icon: Upload },
-  navigationKey: { key: "i", action: "Import" },
-};
+const importCards: Destination = importDestination;
 
 const settings: Destination = {
   screen: "screen-settings",
