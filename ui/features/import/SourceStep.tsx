@@ -1,6 +1,6 @@
 // The source step: a tile per kind of file, each opening its file dialog, and
 // the drop zone below them.
-import type { RefObject } from "react";
+import { useId, type RefObject } from "react";
 import { ArchiveRestore, CircleAlert, GalleryVerticalEnd, Sheet, Upload, type LucideIcon } from "lucide-react";
 import { Spinner } from "../../kit/Spinner";
 import { IMPORT_TILES, type ImportKind } from "../../model/transfer";
@@ -17,6 +17,7 @@ export interface SourceStepProps {
 }
 
 export function SourceStep({ reading, dropError, dragOver, onPick, dropZoneRef }: SourceStepProps) {
+  const id = useId();
   return (
     <div className="import-source">
       <div className="import-tiles">
@@ -30,13 +31,19 @@ export function SourceStep({ reading, dropError, dragOver, onPick, dropZoneRef }
               data-kind={kind}
               disabled={reading !== null}
               aria-busy={reading === kind}
+              aria-labelledby={`${id}-${kind}`}
+              aria-describedby={`${id}-${kind}-hint`}
               onClick={() => onPick(kind)}
             >
               <span className="import-tile-icon" aria-hidden="true">
                 {reading === kind ? <Spinner size={22} /> : <Icon size={22} strokeWidth={1.9} />}
               </span>
-              <span className="import-tile-label">{label}</span>
-              <span className="import-tile-hint">{hint}</span>
+              <span id={`${id}-${kind}`} className="import-tile-label">
+                {label}
+              </span>
+              <span id={`${id}-${kind}-hint`} className="import-tile-hint">
+                {hint}
+              </span>
             </button>
           );
         })}
