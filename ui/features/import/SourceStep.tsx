@@ -1,7 +1,7 @@
 // The source step: a tile per kind of file, each opening its file dialog, and
 // the drop zone below them.
 import { useId, type RefObject } from "react";
-import { ArchiveRestore, CircleAlert, GalleryVerticalEnd, Sheet, Upload, type LucideIcon } from "lucide-react";
+import { ArchiveRestore, ArrowRight, CircleAlert, GalleryVerticalEnd, Sheet, Upload, type LucideIcon } from "lucide-react";
 import { Spinner } from "../../kit/Spinner";
 import { IMPORT_TILES, type ImportKind } from "../../model/transfer";
 
@@ -38,6 +38,7 @@ export function SourceStep({ reading, dropError, dragOver, onPick, dropZoneRef }
               <span className="import-tile-icon" aria-hidden="true">
                 {reading === kind ? <Spinner size={22} /> : <Icon size={22} strokeWidth={1.9} />}
               </span>
+              <ArrowRight className="import-tile-arrow" size={18} aria-hidden="true" />
               <span id={`${id}-${kind}`} className="import-tile-label">
                 {label}
               </span>
