@@ -14,7 +14,7 @@ import { useFileDrag } from "./use-file-drag";
 import "./import.css";
 
 type Phase =
-  | { step: "source" }
+  | { step: "source"; again?: boolean }
   | { step: "importing"; source: ImportSource }
   | { step: "review"; source: ImportSource; review: ReviewState; busy: boolean };
 
@@ -115,7 +115,14 @@ export function ImportScreen() {
       </header>
 
       {phase.step === "source" && (
-        <SourceStep reading={reading} dropError={dropError} dragOver={dragOver} onPick={(kind) => read(kind, () => pickSource(kind))} dropZoneRef={dropZone} />
+        <SourceStep
+          reading={reading}
+          dropError={dropError}
+          dragOver={dragOver}
+          onPick={(kind) => read(kind, () => pickSource(kind))}
+          dropZoneRef={dropZone}
+          focusFirst={phase.again}
+        />
       )}
       {phase.step === "importing" && <ImportingStep source={phase.source} />}
       {phase.step === "review" && (
@@ -124,7 +131,7 @@ export function ImportScreen() {
           review={phase.review}
           busy={phase.busy}
           onReview={onReview}
-          onStartOver={() => setPhase(AT_SOURCE)}
+          onStartOver={() => setPhase({ step: "source", again: true })}
           onAdd={add}
         />
       )}

@@ -1,6 +1,6 @@
 // The review step: where the kept cards go (a new deck or an existing one),
 // the found cards with their toggles, and the footer that adds them.
-import { useCallback, useMemo } from "react";
+import { useCallback, useEffect, useMemo, useRef } from "react";
 import { RotateCcw } from "lucide-react";
 import { Spinner } from "../../kit/Spinner";
 import { cutDeckName } from "../../model/decks";
@@ -36,13 +36,16 @@ export function ReviewStep({ source, review, busy, onReview, onStartOver, onAdd 
   const total = source.previews.length;
   const kept = review.selected.size;
   const summary = selectionSummary(kept, total);
+  // The control that opened the review is gone: the heading takes the focus, so the keyboard carries on from here.
+  const heading = useRef<HTMLHeadingElement>(null);
+  useEffect(() => heading.current?.focus({ preventScroll: true }), []);
   const onToggle = useCallback((index: number) => onReview((current) => ({ ...current, selected: toggleSelected(current.selected, index) })), [onReview]);
 
   return (
     <section className="import-review" aria-labelledby="import-review-heading">
       <header className="import-review-header">
         <div className="import-review-titles">
-          <h2 id="import-review-heading" className="import-review-title">
+          <h2 ref={heading} id="import-review-heading" className="import-review-title" tabIndex={-1}>
             {extractedHeading(total)}
           </h2>
           <p className="import-review-source">{source.sourceName}</p>

@@ -1,6 +1,6 @@
 // The source step: a tile per kind of file, each opening its file dialog, and
 // the drop zone below them.
-import { useId, type RefObject } from "react";
+import { useEffect, useId, useRef, type RefObject } from "react";
 import { ArchiveRestore, ArrowRight, CircleAlert, GalleryVerticalEnd, Sheet, Upload, type LucideIcon } from "lucide-react";
 import { Spinner } from "../../kit/Spinner";
 import { IMPORT_TILES, type ImportKind } from "../../model/transfer";
@@ -14,13 +14,19 @@ export interface SourceStepProps {
   dragOver: boolean;
   onPick(kind: ImportKind): void;
   dropZoneRef: RefObject<HTMLDivElement | null>;
+  /** Focus the first tile when shown (coming back with "Start over"). */
+  focusFirst?: boolean;
 }
 
-export function SourceStep({ reading, dropError, dragOver, onPick, dropZoneRef }: SourceStepProps) {
+export function SourceStep({ reading, dropError, dragOver, onPick, dropZoneRef, focusFirst = false }: SourceStepProps) {
   const id = useId();
+  const tiles = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (focusFirst) tiles.current?.querySelector("button")?.focus({ preventScroll: true });
+  }, [focusFirst]);
   return (
     <div className="import-source">
-      <div className="import-tiles">
+      <div ref={tiles} className="import-tiles">
         {IMPORT_TILES.map(({ kind, label, hint }) => {
           const Icon = TILE_ICONS[kind];
           return (

@@ -30,72 +30,69 @@ function firstPath(payload: unknown): string | null {
 
 const carriesFiles = (event: DragEvent): boolean => event.dataTransfer?.types.includes("Files") ?? false;
 
-/** Listens while `enabled`; the handlers may change between renders. */
-export function useFileDrag(zone: RefObject<HTMLElement | null>, enabled: boolean, handlers: FileDragHandlers): void {
-  const latest = useRef(handlers);
+/**
+ * Listens while the screen is shown; drags count only while `accepting` (the
+ * source step). The handlers may change between renders.
+ */
+export function useFileDrag(zone: RefObject<HTMLElement | null>, accepting: boolean, handlers: FileDragHandlers): void {
+  const latest = useRef({ handlers, accepting });
   useEffect(() => {
-    latest.current = handlers;
+    latest.current = { handlers, accepting };
   });
 
   useEffect(() => {
-    if (!enabled) return;
     const inZone = (x: number, y: number, ratio: number) => {
       const element = zone.current;
-      return element !== null && isInDropZone(element.getBoundingClientRect(), x, y, ratio);
+      return latest.current.accepting && element !== null && isInDropZone(element.getBoundingClientRect(), x, y, ratio);
     };
     const hostPointIn = (payload: unknown) => {
       const position = eventPosition(payload);
       return position !== null && inZone(position.x, position.y, window.devicePixelRatio);
     };
+    const over = (inside: boolean) => latest.current.handlers.onOver(inside);
 
     const unlisten = [
-      listen("drag-enter", (payload) => latest.current.onOver(hostPointIn(payload))),
-      listen("drag-over", (payload) => latest.current.onOver(hostPointIn(payload))),
-      listen("drag-leave", () => latest.current.onOver(false)),
+      listen("drag-enter", (payload) => over(hostPointIn(payload))),
+      listen("drag-over", (payload) => over(hostPointIn(payload))),
+      listen("drag-leave", () => over(false)),
       listen("drag-drop", (payload) => {
-        latest.current.onOver(false);
+        over(false);
         const path = firstPath(payload);
-        if (path !== null && hostPointIn(payload)) latest.current.onDropPath(path);
+        if (path !== null && hostPointIn(payload)) latest.current.handlers.onDropPath(path);
       }),
     ];
 
-    // The window takes file drags away from the page; in browser mode the page
-    // must claim them everywhere, or a file let go beside the zone would
-    // replace the page.
-    const pageDrag = !isDesktopWindow();
+    // The window takes file drags away from the page. In browser mode the page
+    // claims every file drag while the screen is shown, even where it takes no
+    // file, or a file let go beside the zone would replace the page.
+    if (isDesktopWindow()) return () => unlisten.forEach((stop) => stop());
     const onDragOver = (event: DragEvent) => {
       if (!carriesFiles(event)) return;
       event.preventDefault();
-      const over = inZone(event.clientX, event.clientY, 1);
-      if (event.dataTransfer) event.dataTransfer.dropEffect = over ? "copy" : "none";
-      latest.current.onOver(over);
+      const inside = inZone(event.clientX, event.clientY, 1);
+      if (event.dataTransfer) event.dataTransfer.dropEffect = inside ? "copy" : "none";
+      over(inside);
     };
     const onDragLeave = (event: DragEvent) => {
-      if (carriesFiles(event) && event.relatedTarget === null) latest.current.onOver(false);
+      if (carriesFiles(event) && event.relatedTarget === null) over(false);
     };
     const onDrop = (event: DragEvent) => {
       if (!carriesFiles(event)) return;
       event.preventDefault();
-      latest.current.onOver(false);
+      over(false);
       const file = event.dataTransfer?.files[0];
-      if (file && inZone(event.clientX, event.clientY, 1)) latest.current.onDropFile(file);
+      if (file && inZone(event.clientX, event.clientY, 1)) latest.current.handlers.onDropFile(file);
     };
-    if (pageDrag) {
-      window.addEventListener("dragenter", onDragOver);
-      window.addEventListener("dragover", onDragOver);
-      window.addEventListener("dragleave", onDragLeave);
-      window.addEventListener("drop", onDrop);
-    }
-
+    const pageEvents = [
+      ["dragenter", onDragOver],
+      ["dragover", onDragOver],
+      ["dragleave", onDragLeave],
+      ["drop", onDrop],
+    ] as const;
+    for (const [type, listener] of pageEvents) window.addEventListener(type, listener);
     return () => {
       unlisten.forEach((stop) => stop());
-      if (pageDrag) {
-        window.removeEventListener("dragenter", onDragOver);
-        window.removeEventListener("dragover", onDragOver);
-        window.removeEventListener("dragleave", onDragLeave);
-        window.removeEventListener("drop", onDrop);
-      }
-      latest.current.onOver(false);
+      for (const [type, listener] of pageEvents) window.removeEventListener(type, listener);
     };
-  }, [enabled, zone]);
+  }, [zone]);
 }
