@@ -2,7 +2,7 @@
 // every dialog answers with (KIVORA_PICK_FILE), Anki packages written by the
 // host's fixture tool, and the data file read back from disk.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { App } from "../harness/app";
@@ -39,6 +39,7 @@ export function fileShelf(): FileShelf {
     return path;
   };
   const tool = (args: string[], name: string) => {
+    if (!existsSync(ankiFixtureTool())) throw new Error(`${ankiFixtureTool()} is missing: build the anki_fixture_tool target`);
     const path = join(folder, name);
     execFileSync(ankiFixtureTool(), [args[0]!, path, ...args.slice(1)]);
     return new Uint8Array(readFileSync(path));
@@ -82,9 +83,3 @@ export const TODAY = (() => {
   const now = new Date();
   return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, "0")}-${String(now.getDate()).padStart(2, "0")}`;
 })();
-
-/** What a card says and how it is scheduled, without its id and instants. */
-export function cardSummary(card: StoredCard): Record<string, unknown> {
-  const { id: _id, createdAt: _createdAt, dueDate: _dueDate, ...rest } = card;
-  return rest;
-}
