@@ -7,7 +7,7 @@
 //   - from the click on "Add 20000 cards" until the deck screen's list is
 //     painted, and until the data file on disk holds the new document.
 // Main-thread CPU time over each span comes from a Chromium trace, as in
-// deck-screen.ts; wall times are in-page clocks.
+// the other browser benchmarks (trace.ts); wall times are in-page clocks.
 import { statSync } from "node:fs";
 import { join } from "node:path";
 import { it } from "vitest";
@@ -15,40 +15,19 @@ import type { Browser, Page } from "playwright-core";
 import { seedCard, seedDeck, seedDocument } from "../e2e/decks/seed";
 import { openSignedInPage } from "../e2e/decks/signed-in-page";
 import { fileShelf } from "../e2e/transfer/files";
+import { mainThreadTime, median, traceMark, type TraceEvent } from "./trace";
 
 const NOTES = Number(process.env.KIVORA_BENCH_NOTES ?? 20_000);
 const SESSIONS = Number(process.env.KIVORA_BENCH_SESSIONS ?? 3);
 const READS_PER_SESSION = 3;
 const IMPORTING_MS = 1500;
 
-interface TraceEvent {
-  name: string;
-  ph: string;
-  ts: number;
-  dur?: number;
-  tdur?: number;
-  pid: number;
-  tid: number;
-  args?: { name?: string; data?: { message?: string } };
-}
-
-/** CPU time of the renderer's main thread between two console.timeStamp marks. */
-function mainThreadCpuMs(events: TraceEvent[], startMark: string, endMark: string): number {
-  const mark = (message: string) => events.find((event) => event.name === "TimeStamp" && event.args?.data?.message === message);
-  const start = mark(startMark);
-  const end = mark(endMark);
-  if (!start || !end) throw new Error(`trace lacks the marks ${startMark} and ${endMark}`);
-  const mainThreads = new Set(
-    events.filter((event) => event.ph === "M" && event.name === "thread_name" && event.args?.name === "CrRendererMain").map((event) => `${event.pid}:${event.tid}`),
-  );
-  let cpu = 0;
-  for (const event of events) {
-    if (event.ph !== "X" || event.name !== "RunTask" || event.pid !== start.pid || !mainThreads.has(`${event.pid}:${event.tid}`)) continue;
-    const from = Math.max(event.ts, start.ts);
-    const to = Math.min(event.ts + (event.dur ?? 0), end.ts);
-    if (to > from) cpu += (event.tdur ?? event.dur ?? 0) * ((to - from) / Math.max(1, event.dur ?? 0));
-  }
-  return cpu / 1000;
+/** CPU time of the renderer's main thread between the two console.timeStamp marks. */
+function mainThreadCpuMs(events: TraceEvent[]): number {
+  const start = traceMark(events, "bench-start");
+  const end = traceMark(events, "bench-end");
+  if (!start || !end) throw new Error("trace lacks the marks bench-start and bench-end");
+  return mainThreadTime(events, start.pid, start.ts, end.ts).cpu;
 }
 
 /**
@@ -89,10 +68,9 @@ async function traced<T>(browser: Browser, page: Page, action: () => Promise<T>)
   await browser.startTracing(page, { categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "toplevel"] });
   const value = await action();
   const trace = JSON.parse((await browser.stopTracing()).toString()) as { traceEvents: TraceEvent[] };
-  return { value, cpu: mainThreadCpuMs(trace.traceEvents, "bench-start", "bench-end") };
+  return { value, cpu: mainThreadCpuMs(trace.traceEvents) };
 }
 
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
 const fmt = (ms: number) => `${ms.toFixed(0)} ms`;
 const describe = (label: string, values: number[]) => `${label} median ${fmt(median(values))} (min ${fmt(Math.min(...values))}, max ${fmt(Math.max(...values))})`;
 

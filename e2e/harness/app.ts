@@ -40,6 +40,8 @@ export interface App {
   waitForScreen(id: string): Promise<void>;
   waitForToast(text: string): Promise<void>;
   waitForVisible(target: Target): Promise<void>;
+  /** Reloads the page as the user would, and waits for it to load. */
+  reload(): Promise<void>;
   /** A PNG of the page at the window's size. */
   screenshot(): Promise<Buffer>;
   /** Console errors and uncaught page errors seen so far. */
@@ -155,6 +157,7 @@ async function openInChromium(dataDir: string, options: OpenAppOptions, cleanup:
       waitForScreen: async (id) => void (await poll(`screen ${id}`, () => evaluate<boolean>(screenScript, id))),
       waitForToast: async (text) => void (await poll(`toast ${text}`, () => evaluate<boolean>(toastScript, text))),
       waitForVisible: async (target) => void (await element(target)),
+      reload: async () => void (await page.reload({ waitUntil: "load" })),
       screenshot: () => page.screenshot(),
       errors: () => [...errors],
       close: async () => {
@@ -175,6 +178,7 @@ const KEYS: Record<string, string> = {
   Shift: "\uE008",
   Alt: "\uE00A",
   Escape: "\uE00C",
+  Space: "\uE00D",
   Enter: "\uE007",
   Tab: "\uE004",
   Backspace: "\uE003",
@@ -214,6 +218,7 @@ async function openInWindow(dataDir: string, options: OpenAppOptions, cleanup: (
       waitForScreen: async (id) => void (await poll(`screen ${id}`, () => evaluate<boolean>(screenScript, id))),
       waitForToast: async (text) => void (await poll(`toast ${text}`, () => evaluate<boolean>(toastScript, text))),
       waitForVisible: async (target) => void (await element(target)),
+      reload: () => session.refresh(),
       screenshot: () => session.screenshot(),
       // The window writes its console to the host's log, which reaches us through the driver.
       errors: () => consoleErrors(log.output()),

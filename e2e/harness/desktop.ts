@@ -186,6 +186,11 @@ export class WebDriverSession {
     });
   }
 
+  /** Reloads the page; the driver answers once the new page has loaded. */
+  async refresh(): Promise<void> {
+    await request(this.driver.url, "POST", `/session/${this.id}/refresh`, {});
+  }
+
   /** A PNG of the web view. */
   async screenshot(): Promise<Buffer> {
     const data = (await request(this.driver.url, "GET", `/session/${this.id}/screenshot`)) as string;

@@ -5,11 +5,9 @@
 // from its index.ts; the screens of features not built yet stand here as
 // placeholders until their feature lands.
 import {
-  ChartColumn,
   Download,
   Eye,
   FileUp,
-  House,
   Play,
   Plus,
   Settings,
@@ -18,14 +16,10 @@ import {
 } from "lucide-react";
 import { profileDestination, signInDestination } from "../features/account";
 import { deckDestination, decksDestination as decks } from "../features/decks";
+import { homeDestination as home } from "../features/home";
 import { importDestination } from "../features/import";
-import {
-  completeDestination as complete,
-  ResumeNotice,
-  ReviewLauncher,
-  studyDeck,
-  studyDestination as study,
-} from "../features/study";
+import { statsDestination as stats } from "../features/stats";
+import { completeDestination as complete, studyDeck, studyDestination as study } from "../features/study";
 import type { Command, DeckCommand, Destination } from "../kit/destinations";
 import { toggledTheme } from "../kit/theme";
 import type { ScreenId } from "../model/types";
@@ -45,36 +39,7 @@ export interface Registry {
 
 const store = () => useAppStore.getState();
 
-/** The study controls of the home screen, until its dashboard lands. */
-function HomeStudy() {
-  return (
-    <>
-      <ResumeNotice />
-      <ReviewLauncher />
-    </>
-  );
-}
-
-const home: Destination = {
-  screen: "screen-home",
-  component: placeholderScreen({ title: "Home", subtitle: "Your day at a glance.", icon: House, ready: HomeStudy }),
-  needsUser: true,
-  withRail: true,
-  rail: { label: "Home", icon: House },
-  palette: { label: "Go to Home", icon: House },
-  navigationKey: { key: "h", action: "Home" },
-};
-
 const deck: Destination = { ...deckDestination, above: BackToDecks };
-
-const stats: Destination = {
-  screen: "screen-stats",
-  component: placeholderScreen({ title: "Stats", subtitle: "How your studying is going.", icon: ChartColumn }),
-  needsUser: true,
-  withRail: true,
-  rail: { label: "Stats", icon: ChartColumn },
-  palette: { label: "Go to Stats", icon: ChartColumn },
-};
 
 const create: Destination = {
   screen: "screen-create",

@@ -24,13 +24,11 @@ export function useStudyKeys(handlers: StudyKeyHandlers): void {
       if (topmostDialog() || isEditableTarget(event.target)) return;
       const action = { e: onEdit, f: onFlag, u: onUndo, escape: onEnd }[event.key.toLowerCase()];
       if (!action || event.repeat) return;
-      if (event.key !== "Escape") {
-        event.preventDefault();
-        return action();
-      }
-      // Escape keeps its default action, and the question it may open must not hear the
-      // same press: the dialogs' own Escape handler is registered as the question opens.
-      setTimeout(action, 0);
+      // Escape keeps its default action, but goes no further: the end-session dialog
+      // it may open listens for Escape on the window and would close at once.
+      if (event.key === "Escape") event.stopPropagation();
+      else event.preventDefault();
+      action();
     };
     window.addEventListener("keydown", onKeyDown, true);
     return () => window.removeEventListener("keydown", onKeyDown, true);
