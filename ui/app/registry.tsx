@@ -12,11 +12,11 @@ import {
   Plus,
   Sparkles,
   SunMoon,
-  Upload,
 } from "lucide-react";
 import { profileDestination, signInDestination } from "../features/account";
 import { deckDestination, decksDestination as decks } from "../features/decks";
 import { homeDestination as home } from "../features/home";
+import { importDestination } from "../features/import";
 import { statsDestination as stats } from "../features/stats";
 import { completeDestination as complete, studyDeck, studyDestination as study } from "../features/study";
 import { settingsDestination as settings } from "../features/settings";
@@ -49,15 +49,7 @@ const create: Destination = {
   rail: { label: "Create", icon: AiLogo },
 };
 
-const importCards: Destination = {
-  screen: "screen-import",
-  component: placeholderScreen({ title: "Import", subtitle: "Bring cards in from files.", icon: Upload }),
-  needsUser: true,
-  withRail: true,
-  rail: { label: "Import", icon: Upload },
-  palette: { label: "Go to Import", icon: Upload },
-  navigationKey: { key: "i", action: "Import" },
-};
+const importCards: Destination = importDestination;
 
 const commands: Command[] = [
   { id: "new-deck", label: "New deck", icon: Plus, needsUser: true, run: () => store().setNewDeckModalOpen(true) },

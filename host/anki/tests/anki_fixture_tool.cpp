@@ -1,5 +1,6 @@
 // Writes Anki packages to disk for the benchmarks and the fuzzing corpus.
 //   anki_fixture_tool bench <out.apkg> <notes> [legacy|current]
+//   anki_fixture_tool sample <out.apkg> legacy|anki21|current
 //   anki_fixture_tool corpus <folder>
 
 #include <cstdlib>
@@ -13,8 +14,9 @@ namespace fixtures = kivora::anki::fixtures;
 
 namespace {
 
-void writeCorpus(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
+// A small collection with a named deck, a reversed note type, a cloze note
+// with a hint and a note with markup; the same notes in either schema.
+fixtures::Collection sampleCollection(fixtures::Collection::Schema schema) {
     fixtures::Collection legacy;
     legacy.decksJson = R"({"1":{"name":"Default"},"2":{"name":"Spanish"}})";
     legacy.modelsJson = R"j({"10":{"name":"Basic (and reversed card)","type":0},"20":{"name":"Cloze","type":1}})j";
@@ -27,6 +29,13 @@ void writeCorpus(const std::filesystem::path& folder) {
     current.schema = fixtures::Collection::Schema::current;
     current.deckRows = {{1, "Default"}, {2, "Lang\x1fSpanish"}};
     current.noteTypeRows = {{10, "Basic (and reversed card)"}, {20, "Cloze"}};
+    return schema == fixtures::Collection::Schema::current ? current : legacy;
+}
+
+void writeCorpus(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    const fixtures::Collection legacy = sampleCollection(fixtures::Collection::Schema::legacy);
+    const fixtures::Collection current = sampleCollection(fixtures::Collection::Schema::current);
 
     // The first byte tells the fuzzing target how to use the rest (see fuzz/anki_fuzz.cpp):
     // 0 a whole package, 1 a database to zip, 2 a database to compress and zip.
@@ -62,11 +71,27 @@ int main(int argc, char** argv) {
             }
             return 0;
         }
+        if (command == "sample" && argc == 4) {
+            const std::string layout = argv[3];
+            const auto current = sampleCollection(fixtures::Collection::Schema::current);
+            if (layout == "legacy") {
+                fixtures::writeFile(argv[2], fixtures::legacyPackage(sampleCollection(fixtures::Collection::Schema::legacy)));
+            } else if (layout == "anki21") {
+                fixtures::writeFile(argv[2], fixtures::anki21Package(current));
+            } else if (layout == "current") {
+                fixtures::writeFile(argv[2], fixtures::currentPackage(current));
+            } else {
+                std::cerr << "unknown layout " << layout << '\n';
+                return 2;
+            }
+            return 0;
+        }
         if (command == "corpus" && argc == 3) {
             writeCorpus(argv[2]);
             return 0;
         }
         std::cerr << "usage: anki_fixture_tool bench <out.apkg> <notes> [legacy|current]\n"
+                     "       anki_fixture_tool sample <out.apkg> legacy|anki21|current\n"
                      "       anki_fixture_tool corpus <folder>\n";
         return 2;
     } catch (const std::exception& error) {
