@@ -18,7 +18,8 @@ import {
   Upload,
 } from "lucide-react";
 import { profileDestination, signInDestination } from "../features/account";
-import { deckDestination, decksDestination as decks } from "../features/decks";
+import { decksDestinations } from "../features/decks";
+import { ExportAllDialog, exportAllDecksAsFiles, ExportDeckDialog } from "../features/export";
 import {
   completeDestination as complete,
   ResumeNotice,
@@ -65,7 +66,8 @@ const home: Destination = {
   navigationKey: { key: "h", action: "Home" },
 };
 
-const deck: Destination = { ...deckDestination, above: BackToDecks };
+const { decks, deck: deckScreen } = decksDestinations({ exportDeck: ExportDeckDialog, exportAll: ExportAllDialog });
+const deck: Destination = { ...deckScreen, above: BackToDecks };
 
 const stats: Destination = {
   screen: "screen-stats",
@@ -119,10 +121,7 @@ const commands: Command[] = [
     label: "Export all decks",
     icon: Download,
     needsUser: true,
-    // One deck file per deck once exporting lands.
-    run: () => {
-      if ((store().appData?.decks ?? []).length === 0) store().showToast("No decks to export");
-    },
+    run: () => void exportAllDecksAsFiles(),
   },
 ];
 
