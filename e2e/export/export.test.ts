@@ -25,8 +25,7 @@ interface Session {
 }
 
 let session: Session | undefined;
-afterEach(async (ctx) => {
-  if (ctx.task.result?.state === "fail" && session) writeFileSync(`/tmp/exdbg/fail-${ctx.task.name.slice(0, 20)}.png`, await session.app.screenshot());
+afterEach(async () => {
   await session?.app.close();
   if (session) rmSync(session.folder, { recursive: true, force: true });
   session = undefined;
