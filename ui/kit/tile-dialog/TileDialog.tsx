@@ -32,6 +32,8 @@ function moveFocus(event: KeyboardEvent<HTMLUListElement>): void {
   const tiles = [...event.currentTarget.querySelectorAll<HTMLButtonElement>(".tile-dialog-tile")];
   const index = tiles.findIndex((tile) => tile === document.activeElement);
   event.preventDefault();
+  // WebKit does not mark a focus moved by script as visible: the list marks it itself.
+  event.currentTarget.dataset.keyboard = "true";
   tiles[(index + step + tiles.length) % tiles.length]?.focus();
 }
 
