@@ -81,7 +81,7 @@ it("deck screen screenshots", async () => {
         await page.getByRole("button", { name: "More" }).click();
         await shot("menu-more");
         await page.getByRole("menuitem", { name: "Export" }).click();
-        await shot("dialog-export-placeholder");
+        await shot("dialog-export");
         await closeOverlays(page);
 
         await page.locator(".card-row-main", { hasText: "medullary gradient" }).click();

@@ -28,6 +28,8 @@ export interface OpenAppOptions {
 export interface App {
   readonly kind: AppKind;
   readonly dataDir: string;
+  /** The Chromium page, for what only Playwright observes (downloads); absent in the window. */
+  readonly page?: Page;
   click(target: Target): Promise<void>;
   /** Replaces the control's text with `text`, typed as key presses. */
   fill(target: Target, text: string): Promise<void>;
@@ -145,6 +147,7 @@ async function openInChromium(dataDir: string, options: OpenAppOptions, cleanup:
     return {
       kind: "chromium",
       dataDir,
+      page,
       click: async (target) => (await element(target)).click(),
       fill: async (target, text) => {
         const field = await element(target);

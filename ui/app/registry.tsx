@@ -14,7 +14,8 @@ import {
   SunMoon,
 } from "lucide-react";
 import { profileDestination, signInDestination } from "../features/account";
-import { deckDestination, decksDestination as decks } from "../features/decks";
+import { decksDestinations } from "../features/decks";
+import { ExportAllDialog, exportAllDecksAsFiles, ExportDeckDialog } from "../features/export";
 import { homeDestination as home } from "../features/home";
 import { importDestination } from "../features/import";
 import { statsDestination as stats } from "../features/stats";
@@ -39,7 +40,8 @@ export interface Registry {
 
 const store = () => useAppStore.getState();
 
-const deck: Destination = { ...deckDestination, above: BackToDecks };
+const { decks, deck: deckScreen } = decksDestinations({ exportDeck: ExportDeckDialog, exportAll: ExportAllDialog });
+const deck: Destination = { ...deckScreen, above: BackToDecks };
 
 const create: Destination = {
   screen: "screen-create",
@@ -66,10 +68,7 @@ const commands: Command[] = [
     label: "Export all decks",
     icon: Download,
     needsUser: true,
-    // One deck file per deck once exporting lands.
-    run: () => {
-      if ((store().appData?.decks ?? []).length === 0) store().showToast("No decks to export");
-    },
+    run: () => void exportAllDecksAsFiles(),
   },
 ];
 

@@ -1,9 +1,10 @@
-// The deck screen's own deck dialogs: "Edit deck" (with its "Delete deck" link)
-// and "Merge deck", from the decks feature's dialogs.
+// The deck screen's own deck dialogs: "Edit deck" (with its "Delete deck" link),
+// "Merge deck" and "Import", from the decks feature's dialogs.
 import { useState } from "react";
 import type { DeckDialogComponent, DeckScreenSlots } from "./deck";
 import { DeleteDeckDialog } from "./dialogs/DeleteDeckDialog";
 import { EditDeckDialog } from "./dialogs/EditDeckDialog";
+import { ImportIntoDeckDialog } from "./dialogs/ImportIntoDeckDialog";
 import { MergeDeckFlow } from "./dialogs/MergeDeckFlow";
 
 const EditDeck: DeckDialogComponent = ({ deck, onClose }) => {
@@ -17,4 +18,4 @@ const EditDeck: DeckDialogComponent = ({ deck, onClose }) => {
 
 const MergeDeck: DeckDialogComponent = ({ deck, onClose }) => <MergeDeckFlow targetId={deck.id} onClose={onClose} />;
 
-export const deckScreenSlots: DeckScreenSlots = { editDeck: EditDeck, mergeDeck: MergeDeck };
+export const deckScreenSlots: DeckScreenSlots = { editDeck: EditDeck, mergeDeck: MergeDeck, importIntoDeck: ImportIntoDeckDialog };

@@ -1,6 +1,6 @@
 // The decks screen ("screen-decks"): every deck as a row or a tile, with the
 // filter, the sorts and the layout, and the dialogs its menus open.
-import { useMemo, useState } from "react";
+import { useMemo, useState, type ComponentType } from "react";
 import { AnimatePresence, LayoutGroup, motion } from "motion/react";
 import { Download, Plus } from "lucide-react";
 import { useReduceMotion } from "../../../kit/appearance";
@@ -11,7 +11,6 @@ import type { Deck, DecksView } from "../../../model/types";
 import { useAppStore } from "../../../store/store";
 import { DeleteDeckDialog } from "../dialogs/DeleteDeckDialog";
 import { EditDeckDialog } from "../dialogs/EditDeckDialog";
-import { ExportAllPlaceholder } from "../dialogs/ExportAllPlaceholder";
 import { MergeDeckFlow } from "../dialogs/MergeDeckFlow";
 import { OverlayPortal } from "../../../kit/OverlayPortal";
 import { duplicateDeck, mergeRefused, openDeck } from "../dialogs/deck-operations";
@@ -28,7 +27,12 @@ const ITEM_ENTER = { type: "spring", stiffness: 420, damping: 36 } as const;
 const ITEM_LEAVE = { duration: 0.12, ease: "easeOut" } as const;
 const VIEW_FADE = { duration: 0.18, ease: "easeOut" } as const;
 
-export function DecksScreen() {
+export interface DecksScreenProps {
+  /** The "Export all" dialog, from the export feature. */
+  exportAll: ComponentType<{ onClose(): void }>;
+}
+
+export function DecksScreen({ exportAll: ExportAll }: DecksScreenProps) {
   const decks = useAppStore((s) => s.appData?.decks ?? NO_DECKS);
   const view: DecksView = useAppStore((s) => (s.appData?.settings.decksView === "grid" ? "grid" : "list"));
   const reduce = useReduceMotion();
@@ -122,7 +126,7 @@ export function DecksScreen() {
         {dialog?.kind === "edit" && <EditDeckDialog key="edit" deckId={dialog.deckId} onClose={closeDialog} />}
         {dialog?.kind === "delete" && <DeleteDeckDialog key="delete" deckId={dialog.deckId} onClose={closeDialog} />}
         {dialog?.kind === "merge" && <MergeDeckFlow key="merge" targetId={dialog.deckId} onClose={closeDialog} />}
-        {dialog?.kind === "export" && <ExportAllPlaceholder key="export" onClose={closeDialog} />}
+        {dialog?.kind === "export" && <ExportAll key="export" onClose={closeDialog} />}
         </AnimatePresence>
       </OverlayPortal>
     </div>

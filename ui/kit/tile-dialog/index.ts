@@ -1,0 +1,1 @@
+export { TileDialog, type Tile, type TileDialogProps, type TileTone } from "./TileDialog";
