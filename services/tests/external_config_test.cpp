@@ -125,11 +125,12 @@ TEST_F(ExternalConfigTest, NotesFileProblemsByLineWithoutTheirValues) {
 }
 
 TEST_F(ExternalConfigTest, SmtpDeliveryGoesBesideTheOutboxNotifier) {
-    env_ = {{"KIVORA_SMTP_URL", "smtps://kivora:pa55@mail.example:465"},
+    // A closed port on this machine: the delivery fails at once, in the background.
+    env_ = {{"KIVORA_SMTP_URL", "smtps://kivora:pa55@127.0.0.1:1"},
             {"KIVORA_SMTP_FROM", "Kivora <no-reply@kivora.test>"},
             {"KIVORA_SMTP_TIMEOUT", "1"}};
     const std::string notes = apply();
-    EXPECT_EQ(notes, "e-mail is sent through smtps://mail.example:465/ from Kivora <no-reply@kivora.test>\n");
+    EXPECT_EQ(notes, "e-mail is sent through smtps://127.0.0.1:1/ from Kivora <no-reply@kivora.test>\n");
     options_.onMail(OutboxMessage{
         .recipient = "a@b.example", .subject = "s", .body = "b", .kind = "", .secret = "", .file = "x.txt"});
     EXPECT_EQ(notified_, 1);
