@@ -1,10 +1,12 @@
-// kivora-services: the local services as a stand-alone program (used by tests).
+// kivora-services: the local services as a stand-alone program (used by tests, or to serve a small group).
 //   kivora-services --data-dir DIR [--port N] [--access-token-lifetime SECONDS] [--allow-origin ORIGIN]...
+// Google sign-in and SMTP delivery are read from the environment and DIR/kivora-services.conf.
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "external_config.hpp"
 #include "services.hpp"
 
 namespace {
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
         std::cout << "kivora-services: mail to " << mail.recipient << ": " << mail.subject << " (" << mail.file.string()
                   << ")" << std::endl;
     };
+    for (const auto& line : kivora::services::applyExternalConfig(options))
+        std::cerr << "kivora-services: " << line << std::endl;
 
     // Block the stop signals before any thread starts, then wait for one.
     sigset_t signals;

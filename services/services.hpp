@@ -63,7 +63,9 @@ public:
     // Address of the provider's consent page; it returns to `callbackUrl` with `state` and `code`.
     virtual std::string authorizationUrl(const std::string& state, const std::string& scopes,
                                          const std::string& callbackUrl) const = 0;
-    virtual std::expected<Identity, std::string> exchange(const std::string& code, const std::string& callbackUrl) = 0;
+    // Redeems the `code` that came back with `state`; the error text is shown to the user.
+    virtual std::expected<Identity, std::string> exchange(const std::string& code, const std::string& state,
+                                                          const std::string& callbackUrl) = 0;
 };
 
 struct Options {

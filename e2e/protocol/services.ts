@@ -15,19 +15,35 @@ export interface Services {
   key: string
   dataDir: string
   process: ChildProcess
+  /** Everything the process printed so far, on either stream. */
+  output(): string
   stop(keepData?: boolean): Promise<void>
 }
 
-export async function startServices(extraArgs: string[] = [], existingDataDir?: string): Promise<Services> {
+// Google sign-in and SMTP stay off unless a test turns them on.
+function withoutExternalSettings(env: NodeJS.ProcessEnv): NodeJS.ProcessEnv {
+  return Object.fromEntries(Object.entries(env).filter(([name]) => !/^KIVORA_(GOOGLE|SMTP)_/.test(name)))
+}
+
+export async function startServices(
+  extraArgs: string[] = [],
+  existingDataDir?: string,
+  env: Record<string, string> = {},
+): Promise<Services> {
   const dataDir = existingDataDir ?? mkdtempSync(join(tmpdir(), 'kivora-services-'))
   const child = spawn(join(buildDir, 'services', 'kivora-services'), ['--data-dir', dataDir, '--port', '0', ...extraArgs], {
-    stdio: ['ignore', 'pipe', 'inherit'],
+    stdio: ['ignore', 'pipe', 'pipe'],
+    env: { ...withoutExternalSettings(process.env), ...env },
   })
+  let output = ''
+  child.stderr!.on('data', (chunk: Buffer) => {
+    output += chunk.toString()
+    process.stderr.write(chunk)
+  })
+  child.stdout!.on('data', (chunk: Buffer) => (output += chunk.toString()))
   const url = await new Promise<string>((resolvePromise, reject) => {
-    let output = ''
     const timer = setTimeout(() => reject(new Error(`kivora-services did not start: ${output}`)), 15_000)
-    child.stdout!.on('data', (chunk: Buffer) => {
-      output += chunk.toString()
+    child.stdout!.on('data', () => {
       const match = /kivora-services listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(output)
       if (match) {
         clearTimeout(timer)
@@ -39,13 +55,13 @@ export async function startServices(extraArgs: string[] = [], existingDataDir?: 
       reject(new Error(`kivora-services exited with ${code}: ${output}`))
     })
   })
-  child.stdout!.resume()
   const stored = JSON.parse(readFileSync(join(dataDir, 'services.json'), 'utf8')) as { url: string; publishableKey: string }
   return {
     url,
     key: stored.publishableKey,
     dataDir,
     process: child,
+    output: () => output,
     async stop(keepData = false) {
       if (child.exitCode === null) {
         const exited = new Promise((r) => child.once('exit', r))

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "desktop_notifications.hpp"
+#include "external_config.hpp"
 
 namespace kivora {
 
@@ -36,6 +37,7 @@ std::expected<std::unique_ptr<services::Server>, std::string> startLocalServices
         // Best effort: the message is in the outbox and the log either way.
         sendDesktopNotification(text, message.recipient);
     };
+    for (const auto& line : services::applyExternalConfig(options)) std::cerr << "[services] " << line << std::endl;
     return services::Server::start(std::move(options));
 }
 

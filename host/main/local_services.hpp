@@ -1,7 +1,9 @@
 #pragma once
 // The embedded account service and backend, started when the build names no
 // hosted addresses ("local"). Mail they would send is logged and, when a
-// desktop session exists, shown as a notification.
+// desktop session exists, shown as a notification; Google sign-in and SMTP
+// delivery are added when the environment or the data folder's
+// kivora-services.conf configures them.
 
 #include <expected>
 #include <filesystem>

@@ -109,18 +109,16 @@ void registerAuthRoutes(httplib::Server& server, AuthService& auth) {
     server.Get(path("/callback"), [&auth](const httplib::Request& req, httplib::Response& res) {
         std::string error = req.get_param_value("error_description");
         if (error.empty()) error = req.get_param_value("error");
-        const auto result = auth.providerCallback(req.get_param_value("state"), req.get_param_value("code"), error);
-        if (result) return redirect(res, 302, *result);
-        http::sendAuthError(req, res, result.error());
+        redirect(res, 302, auth.providerCallback(req.get_param_value("state"), req.get_param_value("code"), error));
     });
 
     server.Get(path("/health"), [](const httplib::Request&, httplib::Response& res) {
         http::sendJson(res, 200, {{"name", "kivora-services"}, {"description", "Kivora's local account service"}});
     });
 
-    server.Get(path("/settings"), [](const httplib::Request&, httplib::Response& res) {
+    server.Get(path("/settings"), [&auth](const httplib::Request&, httplib::Response& res) {
         http::sendJson(res, 200,
-                       {{"external", {{"email", true}, {"google", false}, {"phone", false}}},
+                       {{"external", {{"email", true}, {"google", auth.hasProvider("google")}, {"phone", false}}},
                         {"disable_signup", false},
                         {"mailer_autoconfirm", false},
                         {"phone_autoconfirm", false}});

@@ -360,16 +360,18 @@ AuthService::Result<std::string> AuthService::authorize(const std::string& provi
     return it->second->authorizationUrl(state, scopes, settings_.baseUrl + "/auth/v1/callback");
 }
 
-AuthService::Result<std::string> AuthService::providerCallback(const std::string& state, const std::string& code,
-                                                               const std::string& error) {
+std::string AuthService::providerCallback(const std::string& state, const std::string& code, const std::string& error) {
     std::optional<FlowState> flow;
     {
         const auto lock = users_.lock();
         if (!state.empty()) flow = users_.findProviderState(lock, crypto::hex(crypto::sha256(state)));
-        if (!flow || flow->createdAt + kFlowLifetimeMillis <= now_())
-            return std::unexpected(ApiError::make(400, "bad_oauth_state", "OAuth state is invalid or has expired"));
-        users_.deleteFlowState(lock, flow->id);
+        if (flow) users_.deleteFlowState(lock, flow->id);
     }
+    // An unknown or stale state still sends the browser back to the application, which reports the failure.
+    if (!flow || flow->createdAt + kFlowLifetimeMillis <= now_())
+        return protocol::withQuery(flow ? flow->redirectTo : redirectOrDefault(""),
+                                   "error=invalid_request&error_code=bad_oauth_state&error_description=" +
+                                       http::urlEncode("OAuth state is invalid or has expired"));
     const auto failed = [&](const std::string& description) {
         return protocol::withQuery(
             flow->redirectTo,
@@ -378,7 +380,7 @@ AuthService::Result<std::string> AuthService::providerCallback(const std::string
     const auto it = providers_.find(flow->provider);
     if (it == providers_.end() || !error.empty() || code.empty())
         return failed(error.empty() ? "The provider did not complete the sign-in" : error);
-    const auto identity = it->second->exchange(code, settings_.baseUrl + "/auth/v1/callback");
+    const auto identity = it->second->exchange(code, state, settings_.baseUrl + "/auth/v1/callback");
     if (!identity) return failed(identity.error());
     const std::string email = normaliseEmail(identity->email);
     if (!validEmail(email) || !identity->emailVerified)
@@ -404,11 +406,18 @@ AuthService::Result<std::string> AuthService::providerCallback(const std::string
                                        .createdAt = now,
                                        .updatedAt = now});
         user = users_.findById(lock, id);
-    } else if (!user->emailConfirmedAt) {
-        // The provider vouches for the address; an unconfirmed password sign-up for it is not trusted.
+    } else {
+        // The provider's profile (name, picture) is refreshed on every sign-in; the user's own keys stay.
+        json metadata = user->metadata;
+        if (identity->metadata.is_object())
+            for (const auto& [key, value] : identity->metadata.items()) metadata[key] = value;
         users_.transaction(lock, [&] {
-            users_.setPasswordHash(lock, user->id, std::nullopt);
-            users_.setEmailConfirmedAt(lock, user->id, now);
+            if (metadata != user->metadata) users_.setMetadata(lock, user->id, metadata, now);
+            if (!user->emailConfirmedAt) {
+                // The provider vouches for the address; an unconfirmed password sign-up for it is not trusted.
+                users_.setPasswordHash(lock, user->id, std::nullopt);
+                users_.setEmailConfirmedAt(lock, user->id, now);
+            }
         });
     }
     if (flow->codeChallenge.empty())

@@ -49,11 +49,11 @@ public:
     Result<nlohmann::json> pkceGrant(const nlohmann::json& body);
     Result<nlohmann::json> recover(const nlohmann::json& body, const std::string& redirectTo);
 
-    // Browser navigations; both answer with the address to redirect to.
+    // Browser navigations, answered with the address to redirect to.
     std::string verifyLink(const std::string& token, const std::string& type, const std::string& redirectTo);
     Result<std::string> authorize(const std::string& provider, const std::string& redirectTo, const std::string& scopes,
                                   const std::string& codeChallenge, const std::string& codeChallengeMethod);
-    Result<std::string> providerCallback(const std::string& state, const std::string& code, const std::string& error);
+    std::string providerCallback(const std::string& state, const std::string& code, const std::string& error);
 
     Result<Principal> authenticate(const std::optional<std::string>& accessToken);
     Result<nlohmann::json> user(const Principal& principal);
@@ -64,6 +64,7 @@ public:
     bool deleteUser(const std::string& userId);
 
     std::string redirectOrDefault(const std::string& requested) const;
+    bool hasProvider(const std::string& name) const { return providers_.contains(name); }
 
 private:
     std::string tokenHash(const std::string& kind, const std::string& scope, const std::string& token) const;

@@ -30,8 +30,12 @@ json Sessions::open(const DatabaseLock& lock, const std::string& userId, const s
     const std::int64_t now = now_();
     const std::string sessionId = crypto::uuidV4();
     const std::string refreshToken = crypto::randomToken(16);
+    // Clients tell a new account by a last sign-in equal to its creation, so the first sign-in
+    // records the creation time even when it completes later (a provider's round trip, a code exchange).
+    const auto user = users_.findById(lock, userId);
+    const std::int64_t signedInAt = user && !user->lastSignInAt ? user->createdAt : now;
     users_.transaction(lock, [&] {
-        users_.setLastSignInAt(lock, userId, now);
+        users_.setLastSignInAt(lock, userId, signedInAt);
         users_.insertSession(lock, sessionId, userId, now);
         users_.insertRefreshToken(lock, refreshTokenHash(refreshToken), sessionId, now);
     });

@@ -47,7 +47,8 @@ public:
     std::string authorizationUrl(const std::string& state, const std::string&, const std::string&) const override {
         return "https://accounts.example/consent?state=" + state;
     }
-    std::expected<Identity, std::string> exchange(const std::string& code, const std::string&) override {
+    std::expected<Identity, std::string> exchange(const std::string& code, const std::string&,
+                                                  const std::string&) override {
         if (code != "good") return std::unexpected("bad code");
         return Identity{"g-123", "Grace@Example.com", true, {{"full_name", "Grace Hopper"}}};
     }
@@ -173,8 +174,12 @@ TEST_F(ServerTest, ConfiguredProviderCompletesAPkceSignIn) {
     ASSERT_TRUE(location.starts_with("kivora://auth/callback?code=")) << location;
     const std::string code = location.substr(location.find("code=") + 5);
 
-    // The state is single-use.
-    EXPECT_EQ(http_->Get("/auth/v1/callback?state=" + state + "&code=good")->status, 400);
+    // The state is single-use: a second callback sends the browser back with an error.
+    const auto again = http_->Get("/auth/v1/callback?state=" + state + "&code=good");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 302);
+    EXPECT_TRUE(again->get_header_value("Location").starts_with("kivora://auth/callback?error=invalid_request"))
+        << again->get_header_value("Location");
 
     const auto exchanged =
         http_->Post("/auth/v1/token?grant_type=pkce", keyed(),
