@@ -8,7 +8,8 @@ import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
 import { appKinds, openApp, signUp, type App } from "../harness/app";
-import { NEWEST_RELEASE } from "../harness/sign-up";
+import { NEWEST_RELEASE, TEST_ACCOUNT } from "../harness/sign-up";
+import { seedDeck } from "../decks/seed";
 
 const ONBOARDING = ".onboarding-dialog";
 const WHATS_NEW = ".whats-new-dialog";
@@ -28,11 +29,13 @@ const STEP = `
            widths: dots.map((dot) => Math.round(dot.getBoundingClientRect().width)), steps: steps.length };
 `;
 type Step = { heading: string; dot: number; widths: number[]; steps: number };
+// The window under Xvfb draws slowly: waits allow for it.
+const WAIT = { timeout: 15_000 };
 const settledStep = (app: App) =>
   expect.poll(async () => {
     const step = await app.evaluate<Step>(STEP);
     return step.steps === 1 ? step : null;
-  });
+  }, WAIT);
 
 /** The release notes as shown: the header's texts, the highlights and the groups with their badges. */
 const NOTES = `
@@ -92,7 +95,7 @@ describe.each(appKinds())("onboarding and what's-new main path in %s", (kind) =>
 
     // The release notes opened a second after sign-up, under the introduction; neither a
     // click beside the introduction nor Escape ends it, or reaches the notes below.
-    await expect.poll(() => isOpen(app!, WHATS_NEW)).toBe(true);
+    await expect.poll(() => isOpen(app!, WHATS_NEW), WAIT).toBe(true);
     expect(await app.evaluate<boolean>(ONBOARDING_ON_TOP)).toBe(true);
     await app.press("Escape");
     await app.evaluate(BACKDROP_PRESS, ".onboarding-dialog");
@@ -101,8 +104,8 @@ describe.each(appKinds())("onboarding and what's-new main path in %s", (kind) =>
     expect(await isOpen(app, WHATS_NEW)).toBe(true);
 
     await app.click({ role: "button", name: "Skip for now" });
-    await expect.poll(() => isOpen(app!, ONBOARDING)).toBe(false);
-    await expect.poll(async () => (await stored(app!)).settings.hasCompletedOnboarding).toBe(true);
+    await expect.poll(() => isOpen(app!, ONBOARDING), WAIT).toBe(false);
+    await expect.poll(async () => (await stored(app!)).settings.hasCompletedOnboarding, WAIT).toBe(true);
     await app.waitForScreen("screen-home");
 
     // The newest entry, its release day as written (west of UTC too), and its groups in order.
@@ -122,7 +125,7 @@ describe.each(appKinds())("onboarding and what's-new main path in %s", (kind) =>
     });
     expect(await lastSeen(app)).toBeNull();
     await app.click({ role: "button", name: "Got it" });
-    await expect.poll(() => isOpen(app!, WHATS_NEW)).toBe(false);
+    await expect.poll(() => isOpen(app!, WHATS_NEW), WAIT).toBe(false);
     expect(await lastSeen(app)).toBe(NEWEST_RELEASE);
 
     // Neither opens again.
@@ -139,9 +142,109 @@ describe.each(appKinds())("onboarding and what's-new main path in %s", (kind) =>
     await app.click({ role: "button", name: `Kivora · ${NEWEST_RELEASE}` });
     await app.waitForVisible({ role: "heading", name: `Version: ${NEWEST_RELEASE}` });
     await app.click({ role: "button", name: "Close" });
-    await expect.poll(() => isOpen(app!, WHATS_NEW)).toBe(false);
+    await expect.poll(() => isOpen(app!, WHATS_NEW), WAIT).toBe(false);
     expect(await lastSeen(app)).toBe(NEWEST_RELEASE);
     expect((await stored(app)).settings.hasCompletedOnboarding).toBe(true);
+    expect(app.errors()).toEqual([]);
+  });
+});
+
+/**
+ * Presses "Get started" and reports the new step a few frames later: whether the
+ * old step is still leaving and how far the new one has come in.
+ */
+const START_AND_SAMPLE = `
+  document.querySelector(".onboarding-dialog button[data-autofocus]").click();
+  const frame = () => new Promise((done) => requestAnimationFrame(() => done()));
+  return frame().then(frame).then(frame).then(() => {
+    const steps = document.querySelectorAll(".onboarding-step");
+    const entering = steps[steps.length - 1];
+    return { steps: steps.length, opacity: Number(getComputedStyle(entering).opacity), transform: getComputedStyle(entering).transform };
+  });
+`;
+
+/** Records when sign-in completes (its welcome toast) and the release notes first appear, in page time. */
+const RECORD_APPEARANCES = `
+  window.__appeared = {};
+  const note = () => {
+    const now = performance.now();
+    if (document.querySelector(".toast")) window.__appeared.signedIn ??= now;
+    if (document.querySelector(".whats-new-dialog")) window.__appeared.notes ??= now;
+  };
+  new MutationObserver(note).observe(document.body, { childList: true, subtree: true });
+`;
+
+describe("onboarding's other ways out and what's-new's rules in chromium", () => {
+  let app: App | undefined;
+  afterEach(async () => {
+    await app?.close();
+    app = undefined;
+  });
+
+  it("slides the steps, and \"Create a deck\" ends onboarding with the new-deck dialog open", async () => {
+    app = await openApp("chromium");
+    await app.waitForScreen("screen-auth");
+    await signUp(app, TEST_ACCOUNT);
+    await app.waitForVisible({ role: "heading", name: "Welcome to Kivora" });
+    const sliding = await app.evaluate<{ steps: number; opacity: number; transform: string }>(START_AND_SAMPLE);
+    expect(sliding.steps).toBe(2);
+    expect(sliding.opacity).toBeLessThan(1);
+    expect(sliding.transform).not.toBe("none");
+
+    await app.click({ role: "button", name: "Next" });
+    await app.click({ role: "button", name: "Create a deck" });
+    await app.waitForVisible({ role: "dialog", name: "New deck" });
+    await expect.poll(() => isOpen(app!, ONBOARDING), WAIT).toBe(false);
+    await expect.poll(async () => (await stored(app!)).settings.hasCompletedOnboarding, WAIT).toBe(true);
+    expect(await app.evaluate<boolean>(`return document.activeElement?.closest(".deck-form-dialog") !== null;`)).toBe(true);
+  });
+
+  it("changes steps at once under reduce motion, and \"Import existing cards\" ends on the import screen", async () => {
+    app = await openApp("chromium", { data: { decks: [], settings: { reduceMotion: true }, stats: {} } });
+    await app.waitForScreen("screen-auth");
+    await signUp(app, TEST_ACCOUNT);
+    await app.waitForVisible({ role: "heading", name: "Welcome to Kivora" });
+    expect(await app.evaluate(START_AND_SAMPLE)).toEqual({ steps: 1, opacity: 1, transform: "none" });
+
+    await app.click({ role: "button", name: "Next" });
+    await app.click({ role: "button", name: "Import existing cards" });
+    await app.waitForScreen("screen-import");
+    await expect.poll(() => isOpen(app!, ONBOARDING), WAIT).toBe(false);
+    await expect.poll(async () => (await stored(app!)).settings.hasCompletedOnboarding, WAIT).toBe(true);
+  });
+
+  it("opens the notes of a newer version a second after sign-in, once, and never onboarding for an older document with decks", async () => {
+    // A document from before the onboarding flag, with a deck: it counts as introduced.
+    app = await openApp("chromium", { data: { decks: [seedDeck("Spanish")], settings: {}, stats: {} } });
+    await app.waitForScreen("screen-auth");
+    await app.evaluate(`localStorage.setItem("kivora-last-seen-version", "Beta - v0.9.6");`);
+    await app.evaluate(RECORD_APPEARANCES);
+    await signUp(app, TEST_ACCOUNT, { releaseNotesUnseen: true });
+
+    await app.waitForVisible({ role: "heading", name: `Version: ${NEWEST_RELEASE}` });
+    const appeared = await app.evaluate<{ signedIn: number; notes: number }>(`return window.__appeared;`);
+    expect(appeared.notes - appeared.signedIn).toBeGreaterThanOrEqual(950);
+    expect(await isOpen(app, ONBOARDING)).toBe(false);
+    expect((await stored(app)).settings.hasCompletedOnboarding).toBe(true);
+
+    // A click beside the notes closes them and marks them seen.
+    await app.evaluate(BACKDROP_PRESS, WHATS_NEW);
+    await expect.poll(() => isOpen(app!, WHATS_NEW), WAIT).toBe(false);
+    expect(await lastSeen(app)).toBe(NEWEST_RELEASE);
+
+    // Signing out and in again does not bring them back.
+    await app.click({ role: "button", name: "Profile" });
+    await app.waitForScreen("screen-profile");
+    await app.click({ role: "button", name: "Sign out" });
+    await app.click({ css: '[role="dialog"] button', text: "Sign out" });
+    await app.waitForScreen("screen-auth");
+    await app.fill({ label: "Email" }, TEST_ACCOUNT.email);
+    await app.fill({ label: "Password" }, TEST_ACCOUNT.password);
+    await app.click({ role: "button", name: "Sign in" });
+    await app.waitForScreen("screen-home");
+    await pause(2000);
+    expect(await isOpen(app, WHATS_NEW)).toBe(false);
+    expect(await isOpen(app, ONBOARDING)).toBe(false);
     expect(app.errors()).toEqual([]);
   });
 });
