@@ -150,18 +150,24 @@ describe.each(appKinds())("onboarding and what's-new main path in %s", (kind) =>
 });
 
 /**
- * Presses "Get started" and reports the new step a few frames later: whether the
- * old step is still leaving and how far the new one has come in.
+ * Presses "Get started" and reports the steps at once and a few frames later:
+ * how many are in the stage and where the entering one stands.
  */
 const START_AND_SAMPLE = `
-  document.querySelector(".onboarding-dialog button[data-autofocus]").click();
-  const frame = () => new Promise((done) => requestAnimationFrame(() => done()));
-  return frame().then(frame).then(frame).then(() => {
+  const sample = () => {
     const steps = document.querySelectorAll(".onboarding-step");
-    const entering = steps[steps.length - 1];
-    return { steps: steps.length, opacity: Number(getComputedStyle(entering).opacity), transform: getComputedStyle(entering).transform };
+    const entering = getComputedStyle(steps[steps.length - 1]);
+    return { steps: steps.length, opacity: Number(entering.opacity), transform: entering.transform };
+  };
+  const frame = () => new Promise((done) => requestAnimationFrame(() => done()));
+  document.querySelector(".onboarding-dialog button[data-autofocus]").click();
+  // The interface draws the change in a microtask after the click, before the next frame.
+  return Promise.resolve().then(() => {
+    const atOnce = sample();
+    return frame().then(frame).then(frame).then(() => ({ atOnce, later: sample() }));
   });
 `;
+type Sample = { steps: number; opacity: number; transform: string };
 
 /** Records when sign-in completes (its welcome toast) and the release notes first appear, in page time. */
 const RECORD_APPEARANCES = `
@@ -186,10 +192,10 @@ describe("onboarding's other ways out and what's-new's rules in chromium", () =>
     await app.waitForScreen("screen-auth");
     await signUp(app, TEST_ACCOUNT);
     await app.waitForVisible({ role: "heading", name: "Welcome to Kivora" });
-    const sliding = await app.evaluate<{ steps: number; opacity: number; transform: string }>(START_AND_SAMPLE);
-    expect(sliding.steps).toBe(2);
-    expect(sliding.opacity).toBeLessThan(1);
-    expect(sliding.transform).not.toBe("none");
+    // The next step starts 20 pixels to the right, faded, while the first one leaves.
+    const { atOnce } = await app.evaluate<{ atOnce: Sample }>(START_AND_SAMPLE);
+    expect(atOnce).toMatchObject({ steps: 2, transform: "matrix(1, 0, 0, 1, 20, 0)" });
+    expect(atOnce.opacity).toBeLessThan(0.01);
 
     await app.click({ role: "button", name: "Next" });
     await app.click({ role: "button", name: "Create a deck" });
@@ -204,7 +210,10 @@ describe("onboarding's other ways out and what's-new's rules in chromium", () =>
     await app.waitForScreen("screen-auth");
     await signUp(app, TEST_ACCOUNT);
     await app.waitForVisible({ role: "heading", name: "Welcome to Kivora" });
-    expect(await app.evaluate(START_AND_SAMPLE)).toEqual({ steps: 1, opacity: 1, transform: "none" });
+    // No movement, and no time: the old step is gone within a few frames.
+    const { atOnce, later } = await app.evaluate<{ atOnce: Sample; later: Sample }>(START_AND_SAMPLE);
+    expect(atOnce.transform).toBe("none");
+    expect(later).toEqual({ steps: 1, opacity: 1, transform: "none" });
 
     await app.click({ role: "button", name: "Next" });
     await app.click({ role: "button", name: "Import existing cards" });
