@@ -15,9 +15,20 @@ const kind = process.env.KIVORA_SHOTS_KIND === "chromium" ? "chromium" : "window
 
 const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
+/** Resolves once the page has drawn a few frames with no step of the introduction still sliding. */
+const SETTLED = `
+  const frame = () => new Promise((done) => requestAnimationFrame(() => done()));
+  const settled = () => document.querySelectorAll(".onboarding-step").length <= 1;
+  const wait = () => frame().then(() => (settled() ? frame().then(frame).then(() => true) : wait()));
+  return wait();
+`;
+
 async function tour(app: App, theme: string): Promise<void> {
+  // Blurred backdrops draw slowly in a window without a GPU: wait for the page's frames.
   const shot = async (name: string) => {
-    await pause(2500);
+    await pause(500);
+    await app.evaluate(SETTLED);
+    await pause(1000);
     writeFileSync(join(outDir, `${theme}-${name}.png`), await app.screenshot());
   };
   await signUp(app, TEST_ACCOUNT, { releaseNotesUnseen: true });
