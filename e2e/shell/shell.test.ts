@@ -261,7 +261,7 @@ describe("error guards", () => {
     await panel.waitFor();
     await page.evaluate(() => (window.__kivoraFailScreens = []));
     await panel.getByRole("button", { name: "Try again" }).click();
-    await page.getByRole("heading", { name: "Stats" }).waitFor();
+    await page.getByRole("heading", { name: "Statistics" }).waitFor();
 
     await page.evaluate(() => (window.__kivoraFailScreens = ["screen-settings"]));
     await page.keyboard.press("Control+,");
