@@ -197,8 +197,16 @@ describe("onboarding's other ways out and what's-new's rules in chromium", () =>
     expect(atOnce).toMatchObject({ steps: 2, transform: "matrix(1, 0, 0, 1, 20, 0)" });
     expect(atOnce.opacity).toBeLessThan(0.01);
 
+    // The last step by keys: focus starts on its first choice and Tab goes round inside the dialog.
     await app.click({ role: "button", name: "Next" });
-    await app.click({ role: "button", name: "Create a deck" });
+    await settledStep(app).toMatchObject({ heading: "Create your first deck" });
+    const focused = () => app!.evaluate<string>(`return document.activeElement.textContent;`);
+    await expect.poll(focused, WAIT).toContain("Create a deck");
+    await app.press("Shift+Tab");
+    expect(await focused()).toBe("Skip for now");
+    await app.press("Tab");
+    expect(await focused()).toContain("Create a deck");
+    await app.press("Enter");
     await app.waitForVisible({ role: "dialog", name: "New deck" });
     await expect.poll(() => isOpen(app!, ONBOARDING), WAIT).toBe(false);
     await expect.poll(async () => (await stored(app!)).settings.hasCompletedOnboarding, WAIT).toBe(true);

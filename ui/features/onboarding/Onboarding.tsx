@@ -1,7 +1,7 @@
 // The first-run introduction: three steps in a dialog that only its last step
 // ends. Forward slides the next step in from the right while the old one
 // leaves to the left; back does the opposite.
-import { useState, type ReactNode } from "react";
+import { useState, type KeyboardEvent, type ReactNode } from "react";
 import { AnimatePresence, motion, useIsPresent, type Transition, type Variants } from "motion/react";
 import { useReduceMotion } from "../../kit/appearance";
 import { Dialog } from "../../kit/Dialog";
@@ -45,6 +45,19 @@ function StepFrame({ direction, reduce, children }: { direction: number; reduce:
   );
 }
 
+/** Tab and Shift+Tab go round the introduction's own buttons: nothing below it can be reached. */
+function keepTabInside(event: KeyboardEvent<HTMLElement>): void {
+  if (event.key !== "Tab") return;
+  const buttons = [...event.currentTarget.querySelectorAll<HTMLElement>("button:not(:disabled)")].filter((button) => !button.closest("[inert]"));
+  if (buttons.length === 0) return;
+  const first = buttons[0];
+  const last = buttons[buttons.length - 1];
+  if (document.activeElement === (event.shiftKey ? first : last)) {
+    event.preventDefault();
+    (event.shiftKey ? last : first).focus();
+  }
+}
+
 export function Onboarding({ onEnd }: { onEnd(end: OnboardingEnd): void }) {
   const reduce = useReduceMotion();
   const [step, setStep] = useState(0);
@@ -57,17 +70,19 @@ export function Onboarding({ onEnd }: { onEnd(end: OnboardingEnd): void }) {
 
   return (
     <Dialog label={WELCOME.title} className="onboarding-dialog">
-      <div className="onboarding-stage">
-        {/* The first step appears with the dialog; later ones slide. */}
-        <AnimatePresence initial={false} custom={moved}>
-          <StepFrame key={step} direction={moved} reduce={reduce}>
-            {step === 0 && <WelcomeStep onStart={() => go(1)} />}
-            {step === 1 && <HowItWorksStep onBack={() => go(0)} onNext={() => go(2)} />}
-            {step === 2 && <FirstDeckStep onBack={() => go(1)} onChoose={onEnd} onSkip={() => onEnd("skip")} />}
-          </StepFrame>
-        </AnimatePresence>
+      <div className="onboarding-content" onKeyDown={keepTabInside}>
+        <div className="onboarding-stage">
+          {/* The first step appears with the dialog; later ones slide. */}
+          <AnimatePresence initial={false} custom={moved}>
+            <StepFrame key={step} direction={moved} reduce={reduce}>
+              {step === 0 && <WelcomeStep onStart={() => go(1)} />}
+              {step === 1 && <HowItWorksStep onBack={() => go(0)} onNext={() => go(2)} />}
+              {step === 2 && <FirstDeckStep onBack={() => go(1)} onChoose={onEnd} onSkip={() => onEnd("skip")} />}
+            </StepFrame>
+          </AnimatePresence>
+        </div>
+        <StepDots count={ONBOARDING_STEPS} current={step} />
       </div>
-      <StepDots count={ONBOARDING_STEPS} current={step} />
     </Dialog>
   );
 }
