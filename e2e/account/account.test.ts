@@ -8,6 +8,7 @@ import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { makeDataDir, openKivora, runKivora, type KivoraPage } from "../harness/index";
 import { outboxSnapshot, waitForRecoveryLink, waitForSignUpCode } from "../harness/outbox";
+import { MARK_RELEASE_NOTES_SEEN } from "../harness/sign-up";
 
 const SEEDED_DECK = "Cell biology";
 
@@ -137,6 +138,7 @@ beforeAll(async () => {
   page = app.page;
   page.setDefaultTimeout(15_000);
   await onScreen("screen-auth");
+  await page.evaluate(MARK_RELEASE_NOTES_SEEN);
 });
 
 afterAll(async () => {

@@ -2,7 +2,7 @@
 // up with the code from the outbox, lands on a styled home screen, signs out
 // and signs in again.
 import { afterEach, describe, expect, it } from "vitest";
-import { appKinds, openApp, signUp, type App } from "../harness/app";
+import { appKinds, openApp, signUp, skipOnboarding, type App } from "../harness/app";
 
 const account = { name: "Grace", email: "grace@example.test", password: "main-path-secret-3" };
 
@@ -25,6 +25,8 @@ describe.each(appKinds())("account main path in %s", (kind) => {
     app = await openApp(kind);
     await app.waitForScreen("screen-auth");
     await signUp(app, account);
+    // A new document: the introduction greets the user first.
+    await skipOnboarding(app);
     const frame = await app.evaluate<{ railWidth: number; railBackground: string; theme: string }>(FRAME_STYLES);
     expect(frame.theme).toBe("dark");
     expect(frame.railWidth).toBeGreaterThan(40);

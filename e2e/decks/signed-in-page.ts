@@ -7,6 +7,7 @@ import { join } from "node:path";
 import type { Browser, Page } from "playwright-core";
 import { launchChromium, makeDataDir, startKivora, type KivoraServer } from "../harness/index";
 import { outboxSnapshot, waitForSignUpCode } from "../harness/outbox";
+import { MARK_RELEASE_NOTES_SEEN } from "../harness/sign-up";
 
 export interface SignedInPage {
   page: Page;
@@ -24,6 +25,7 @@ export async function openSignedInPage(options: { data: unknown; viewport?: { wi
     const page = await (await browser.newContext({ viewport: options.viewport ?? { width: 1280, height: 820 } })).newPage();
     page.on("pageerror", (error) => console.error(`page error: ${error.message}`));
     await page.goto(seeded.url, { waitUntil: "load" });
+    await page.evaluate(MARK_RELEASE_NOTES_SEEN);
     const email = `bench-${Date.now()}@example.test`;
     await page.getByRole("tab", { name: "Sign up" }).click();
     await page.getByLabel("First name").fill("Ada");

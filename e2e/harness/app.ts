@@ -8,7 +8,7 @@ import { join } from "node:path";
 import type { Browser, Page } from "playwright-core";
 import { hostEnv, launchChromium, makeDataDir, startKivora, type KivoraServer } from "./index";
 import { outboxSnapshot, waitForSignUpCode } from "./outbox";
-import type { TestAccount } from "./sign-up";
+import { MARK_RELEASE_NOTES_SEEN, type SignUpOptions, type TestAccount } from "./sign-up";
 import { desktopTestsAvailable, startWebDriver, startXvfb, WebDriverSession, type Display, type WebDriver } from "./desktop";
 
 export type AppKind = "chromium" | "window";
@@ -245,8 +245,13 @@ export function consoleErrors(log: string): string[] {
   return log.split("\n").filter((line) => /(^|: )CONSOLE (\S+ )?ERROR /.test(line));
 }
 
-/** Signs a new account up through the sign-in screen, with the code from the outbox, and waits for home. */
-export async function signUp(app: App, account: TestAccount): Promise<void> {
+/**
+ * Signs a new account up through the sign-in screen, with the code from the
+ * outbox, and waits for home. The newest release notes count as read unless
+ * `options` says otherwise.
+ */
+export async function signUp(app: App, account: TestAccount, options: SignUpOptions = {}): Promise<void> {
+  if (!options.releaseNotesUnseen) await app.evaluate(MARK_RELEASE_NOTES_SEEN);
   await app.click({ role: "tab", name: "Sign up" });
   await app.fill({ label: "First name" }, account.name);
   await app.fill({ label: "Email" }, account.email);
@@ -261,4 +266,14 @@ export async function signUp(app: App, account: TestAccount): Promise<void> {
   await app.click({ role: "button", name: "Verify email" });
   await app.waitForToast("Welcome to Kivora!");
   await app.waitForScreen("screen-home");
+}
+
+const onboardingOpen = `return document.querySelector(".onboarding-dialog") !== null;`;
+
+/** Walks a new user's introduction to its end through "Skip for now". */
+export async function skipOnboarding(app: App): Promise<void> {
+  await app.click({ role: "button", name: "Get started" });
+  await app.click({ role: "button", name: "Next" });
+  await app.click({ role: "button", name: "Skip for now" });
+  await poll("onboarding to close", async () => !(await app.evaluate<boolean>(onboardingOpen)));
 }

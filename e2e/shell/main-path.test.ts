@@ -2,7 +2,7 @@
 // Ctrl+K opens the palette, its "Toggle theme" entry switches the theme, Escape
 // closes it, and Ctrl+D moves to the decks screen.
 import { afterEach, describe, expect, it } from "vitest";
-import { appKinds, openApp, signUp, type App } from "../harness/app";
+import { appKinds, openApp, signUp, skipOnboarding, type App } from "../harness/app";
 
 const theme = `return { theme: document.documentElement.dataset.theme,
   background: getComputedStyle(document.body).backgroundColor };`;
@@ -18,6 +18,8 @@ describe.each(appKinds())("frame main path in %s", (kind) => {
     app = await openApp(kind);
     await app.waitForScreen("screen-auth");
     await signUp(app, { name: "Lin", email: "lin@example.test", password: "frame-secret-4" });
+    // A new document: the introduction greets the user first.
+    await skipOnboarding(app);
     const dark = await app.evaluate<{ theme: string; background: string }>(theme);
     expect(dark.theme).toBe("dark");
 

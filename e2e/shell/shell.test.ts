@@ -1,9 +1,11 @@
 import { afterAll, afterEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
-import { signUpInPage } from "../harness/sign-up";
+import { signUpInPage, skipOnboardingInPage } from "../harness/sign-up";
 import { closeBrowser, documentWithDecks, startShellApp, type ShellApp, type ShellAppOptions } from "./app";
 
 let app: ShellApp | undefined;
+/** Whether the app started without a data file, so that a new user is shown the introduction at home. */
+let freshDocument = false;
 
 afterEach(async () => {
   await app?.stop();
@@ -13,6 +15,7 @@ afterEach(async () => {
 afterAll(closeBrowser);
 
 async function start(options: ShellAppOptions = {}): Promise<Page> {
+  freshDocument = options.data === undefined;
   app = await startShellApp(options);
   await app.open();
   return app.page;
@@ -23,9 +26,10 @@ const palette = (page: Page) => page.getByRole("dialog", { name: "Command palett
 const paletteLabels = (page: Page) => palette(page).getByRole("option").allTextContents();
 const selectedLabel = (page: Page) => palette(page).locator('[role="option"][aria-selected="true"]').textContent();
 
-/** From the sign-in screen to home: a new account signs up and lands there. */
+/** From the sign-in screen to home: a new account signs up and lands there, past the introduction of a fresh document. */
 async function goHome(page: Page): Promise<void> {
   await signUpInPage(page, app!.dataDir);
+  if (freshDocument) await skipOnboardingInPage(page);
 }
 
 /** Puts the focus in a text box on the current screen. */

@@ -9,6 +9,7 @@ import { useAppStore } from "../store/store";
 import { CommandPalette } from "./CommandPalette";
 import { ErrorGuard } from "./ErrorGuard";
 import { CreateDeckDialog } from "../features/decks";
+import { OnboardingHost, WhatsNewHost } from "../features/onboarding";
 import { useDailyReminder } from "../features/reminders";
 import { StudyPickerHost } from "../features/study";
 import { screenHasRail } from "./rail";
@@ -68,6 +69,9 @@ export function App() {
         <StudyPickerHost />
         <AnimatePresence>{shortcutsOpen && <ShortcutsDialog key="shortcuts" />}</AnimatePresence>
         <AnimatePresence>{paletteOpen && <CommandPalette key="palette" />}</AnimatePresence>
+        <WhatsNewHost />
+        {/* Last of the dialogs: onboarding lies above all of them. */}
+        <OnboardingHost />
         <Toasts />
       </div>
     </AppearanceProvider>

@@ -1,14 +1,16 @@
 // A centred dialog over a dimmed backdrop. A click on the backdrop closes it,
-// and so does Escape while it is the dialog on top (escape.ts).
+// and so does Escape while it is the dialog on top (escape.ts). A dialog
+// without `onClose` stays until its owner removes it: the backdrop and Escape
+// do nothing, and Escape does not reach the dialogs below it either.
 import { useEffect, useRef, type ReactNode } from "react";
 import { motion, useIsPresent } from "motion/react";
 import { useReduceMotion } from "./appearance";
-import { closeOnEscape } from "./escape";
+import { closeOnEscape, topmostDialog } from "./escape";
 import { INSTANT, OVERLAY_FADE, OVERLAY_IN } from "./motion";
 
 export interface DialogProps {
   label: string;
-  onClose: () => void;
+  onClose?: () => void;
   className?: string;
   placement?: "center" | "top";
   children: ReactNode;
@@ -25,17 +27,22 @@ export function Dialog({ label, onClose, className, placement = "center", childr
 
   useEffect(() => {
     if (!present) return;
-    return closeOnEscape({ element: () => backdropRef.current, close: () => closeRef.current() });
+    return closeOnEscape({ element: () => backdropRef.current, close: () => closeRef.current?.() });
   }, [present]);
 
-  // Keep the focus inside while open and give it back where it was on close.
+  // Take the focus when opened on top, and on close give it back where it was,
+  // or to the dialog now on top, unless it has already moved somewhere else.
   useEffect(() => {
     const previous = document.activeElement as HTMLElement | null;
-    if (!panelRef.current?.contains(document.activeElement)) {
-      const panel = panelRef.current;
-      (panel?.querySelector<HTMLElement>("[data-autofocus]") ?? panel?.querySelector<HTMLElement>("input, button"))?.focus();
-    }
-    return () => previous?.focus?.();
+    const panel = panelRef.current;
+    if (panel && !panel.contains(document.activeElement) && topmostDialog()?.element() === backdropRef.current) focusFirst(panel);
+    return () => {
+      const active = document.activeElement;
+      if (active && active !== document.body && !panel?.contains(active)) return;
+      const top = topmostDialog()?.element();
+      if (top) focusFirst(top);
+      else previous?.focus?.();
+    };
   }, []);
 
   return (
@@ -49,7 +56,7 @@ export function Dialog({ label, onClose, className, placement = "center", childr
       exit={{ opacity: 0 }}
       transition={reduce ? INSTANT : OVERLAY_FADE}
       onMouseDown={(event) => {
-        if (event.target === event.currentTarget) onClose();
+        if (event.target === event.currentTarget) onClose?.();
       }}
     >
       <motion.div
@@ -67,4 +74,8 @@ export function Dialog({ label, onClose, className, placement = "center", childr
       </motion.div>
     </motion.div>
   );
+}
+
+function focusFirst(within: Element): void {
+  (within.querySelector<HTMLElement>("[data-autofocus]") ?? within.querySelector<HTMLElement>("input, button"))?.focus();
 }

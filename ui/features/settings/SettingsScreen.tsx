@@ -40,15 +40,17 @@ import {
   type StepperRow,
 } from "../../model/settings";
 import type { Settings } from "../../model/types";
+import { CHANGE_LOG, newestEntry } from "../../model/whats-new";
 import { runtimeConfig } from "../../platform/runtime-config";
 import { useAppStore } from "../../store/store";
+import { WhatsNewDialog } from "../onboarding";
 import { cancelReminder, scheduleReminder } from "../reminders";
 import { SettingsRow, SettingsSection } from "./SettingsSection";
-import { WhatsNewDialog } from "./WhatsNewDialog";
-import { NEWEST_VERSION } from "./whats-new";
 import "./settings.css";
 
 const [APPEARANCE, STUDY, NOTIFICATIONS, DATA, HELP] = SETTINGS_SECTIONS;
+/** The version the screen announces: the newest entry of the change log. */
+const NEWEST_VERSION = newestEntry(CHANGE_LOG)?.version ?? "";
 
 const update = (partial: Partial<Settings>) => useAppStore.getState().updateSettings(partial);
 const toastDenied = () => useAppStore.getState().showToast(REMINDER_PERMISSION_DENIED);

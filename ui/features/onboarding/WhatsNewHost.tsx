@@ -1,0 +1,17 @@
+// The what's-new dialog as the application root opens it by itself.
+import { useEffect, useState } from "react";
+import { AnimatePresence } from "motion/react";
+import { CHANGE_LOG } from "../../model/whats-new";
+import { LOCAL_KEYS, readLocal } from "../../platform/local-storage";
+import { useAppStore } from "../../store/store";
+import { followWhatsNew } from "./follow-whats-new";
+import { WhatsNewDialog } from "./WhatsNewDialog";
+
+export function WhatsNewHost() {
+  const [open, setOpen] = useState(false);
+  useEffect(
+    () => followWhatsNew(useAppStore, { log: CHANGE_LOG, lastSeen: () => readLocal(LOCAL_KEYS.lastSeenVersion), open: () => setOpen(true) }),
+    [],
+  );
+  return <AnimatePresence>{open && <WhatsNewDialog key="whats-new" onClose={() => setOpen(false)} />}</AnimatePresence>;
+}

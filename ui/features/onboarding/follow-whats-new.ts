@@ -1,0 +1,34 @@
+// When the what's-new dialog opens by itself: a fixed delay after the document
+// is loaded with a user signed in, unless the newest notes were already closed.
+// A change of either condition drops a pending wait and considers again.
+import { WHATS_NEW_DELAY_MS, whatsNewDue, type ChangeLogEntry } from "../../model/whats-new";
+import type { AppStoreHook } from "../../store/store";
+
+export interface WhatsNewTrigger {
+  log: readonly ChangeLogEntry[];
+  /** The version the dialog was last closed on, read when the conditions hold. */
+  lastSeen(): string | null;
+  open(): void;
+  delayMs?: number;
+}
+
+/** Follows `store` until the returned function is called. */
+export function followWhatsNew(store: AppStoreHook, trigger: WhatsNewTrigger): () => void {
+  let wait: ReturnType<typeof setTimeout> | undefined;
+  const consider = () => {
+    clearTimeout(wait);
+    wait = undefined;
+    const { isDataLoaded, currentUser } = store.getState();
+    if (!isDataLoaded || !currentUser || !whatsNewDue(trigger.lastSeen(), trigger.log)) return;
+    wait = setTimeout(trigger.open, trigger.delayMs ?? WHATS_NEW_DELAY_MS);
+  };
+  consider();
+  const stop = store.subscribe((state, previous) => {
+    // The user's id, not the record: a refreshed session is the same user.
+    if (state.isDataLoaded !== previous.isDataLoaded || state.currentUser?.id !== previous.currentUser?.id) consider();
+  });
+  return () => {
+    stop();
+    clearTimeout(wait);
+  };
+}

@@ -1,0 +1,2 @@
+// The first-run introduction's rule and texts.
+export * from "./onboarding";
