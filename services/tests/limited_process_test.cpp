@@ -12,6 +12,15 @@ using namespace kivora::services;
 using namespace std::chrono_literals;
 using End = ProcessOutcome::End;
 
+namespace kivora::services {
+
+void PrintTo(End end, std::ostream* out) {
+    constexpr const char* names[] = {"exited", "signalled", "timedOut", "outputTooLarge"};
+    *out << names[static_cast<int>(end)];
+}
+
+}  // namespace kivora::services
+
 namespace {
 
 const std::string kHelper = KIVORA_MISBEHAVING_HELPER;
