@@ -2,7 +2,7 @@
 // choices and the request; then the generated cards under review and their
 // add into a deck; and the account's generation history. Everything but the
 // history is forgotten when the screen is left.
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { AnimatePresence } from "motion/react";
 import { Sparkles } from "lucide-react";
 import { ConfirmDialog } from "../../kit/ConfirmDialog";
@@ -74,6 +74,17 @@ export function CreateScreen() {
   const [deleting, setDeleting] = useState(false);
 
   const label = deckLabel(choices.target, choices.newDeckName, decks);
+
+  // Coming back to the inputs from the generating panel or the results, the keyboard carries on from the generate button.
+  const generateButton = useRef<HTMLButtonElement>(null);
+  const previousPhase = useRef(phase);
+  useEffect(() => {
+    const from = previousPhase.current;
+    previousPhase.current = phase;
+    if (from !== phase && (from === "generating" || from === "results") && (phase === "idle" || phase === "error")) {
+      generateButton.current?.focus({ preventScroll: true });
+    }
+  }, [phase]);
 
   const generate = () => {
     const store = useAppStore.getState();
@@ -160,7 +171,7 @@ export function CreateScreen() {
             <div className="gen-side">
               <OptionsPanel choices={choices} decks={decks} onChange={change} />
               {phase === "error" && <GenerationError message={generation.error} onRetry={generate} />}
-              <button type="button" className="btn btn-primary btn-lg gen-generate" onClick={generate}>
+              <button ref={generateButton} type="button" className="btn btn-primary btn-lg gen-generate" onClick={generate}>
                 <Sparkles size={17} aria-hidden="true" />
                 Generate with Kivora AI
               </button>
