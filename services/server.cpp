@@ -16,6 +16,8 @@
 #include "account/outbox.hpp"
 #include "account/table_routes.hpp"
 #include "backend/backend_routes.hpp"
+#include "backend/generator/offline_generator.hpp"
+#include "backend/pdf_text.hpp"
 #include "common/crypto.hpp"
 #include "common/database.hpp"
 #include "common/http.hpp"
@@ -235,6 +237,7 @@ std::expected<std::unique_ptr<Server>, std::string> Server::start(Options option
 
         registerAuthRoutes(http, *impl->auth);
         registerTableRoutes(http, *impl->auth, *impl->tables, impl->key);
+        if (!options.cardGenerator) options.cardGenerator = std::make_shared<OfflineGenerator>(pdfText);
         registerBackendRoutes(http, *impl->auth, *impl->tables, options.cardGenerator);
 
         writeServicesFile(dir / "services.json", impl->baseUrl, impl->key);

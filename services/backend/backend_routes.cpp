@@ -1,5 +1,6 @@
 #include "backend/backend_routes.hpp"
 
+#include "backend/card_normaliser.hpp"
 #include "backend/generation_request.hpp"
 #include "common/clock.hpp"
 #include "common/http.hpp"
@@ -57,18 +58,17 @@ void registerBackendRoutes(httplib::Server& server, AuthService& auth, TableStor
                     if (!body) return;
                     const auto request = validateGenerationRequest(*body);
                     if (!request) return sendError(res, 400, request.error());
-                    if (!generator) return sendError(res, 501, "Card generation is not available yet");
-
-                    const auto cards = generator->generate(*request);
-                    if (!cards) return sendError(res, cards.error().status, cards.error().message);
-                    if (!cards->is_array() || cards->empty()) return sendError(res, 502, "No cards were generated");
+                    const auto generated = generator->generate(*request);
+                    if (!generated) return sendError(res, generated.error().status, generated.error().message);
+                    const json cards = normaliseCards(*generated, (*request)["count"].get<std::size_t>());
+                    if (cards.empty()) return sendError(res, 502, "No cards were generated");
                     tables.record(GenerationRecord{.userId = principal->userId,
                                                    .deckName = (*request)["deckName"].get<std::string>(),
                                                    .deckId = request->value("deckId", std::string()),
-                                                   .cardCount = static_cast<std::int64_t>(cards->size()),
+                                                   .cardCount = static_cast<std::int64_t>(cards.size()),
                                                    .mode = (*request)["style"].get<std::string>(),
                                                    .createdAt = rfc3339(unixMillis())});
-                    http::sendJson(res, 200, {{"cards", *cards}});
+                    http::sendJson(res, 200, {{"cards", cards}});
                 });
 }
 
