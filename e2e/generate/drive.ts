@@ -14,6 +14,10 @@ export const CELL_NOTES = [
   "Lysosome: a vesicle that breaks down waste with digestive enzymes.",
 ].join("\n");
 
+/** Chatter with nothing in it to learn. */
+export const CHATTER =
+  "We went out for a long walk yesterday afternoon and it was lovely. The weather stayed kind to us the whole way round, and we talked about all sorts of things. Later we stopped for tea and laughed a lot.";
+
 /** A generated card as its row shows it. */
 export interface ShownCard {
   type: string;

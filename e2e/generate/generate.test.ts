@@ -5,7 +5,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { appKinds, type App } from "../harness/app";
 import { seedCard, seedDeck } from "../decks/seed";
 import { openSignedIn, SOON, storedDocument, studyDocument, todayKey } from "../study/drive";
-import { CELL_NOTES, chooseTarget, choosePdf, generate, historyRows, openCreate, pasteNotes, shownCards, shownTarget, summary, waitUntil } from "./drive";
+import { CELL_NOTES, CHATTER, chooseTarget, choosePdf, generate, historyRows, openCreate, pasteNotes, shownCards, shownTarget, summary, waitUntil } from "./drive";
 
 const biology = () => seedDeck("Biology", [seedCard({ front: "Cell", back: "Unit of life" })]);
 
@@ -160,7 +160,7 @@ describe("create screen in chromium", () => {
     expect(await sentBodies(app)).toEqual([]);
 
     // Prose with nothing to learn from: the service says what kind of notes work.
-    await pasteNotes(app, "well, I guess that was about it then, see you all next week maybe");
+    await pasteNotes(app, CHATTER);
     await app.click({ role: "radio", name: "Custom" });
     await app.fill({ label: "Custom card count" }, "250");
     await app.click({ role: "button", name: "Generate with Kivora AI" });
@@ -172,7 +172,7 @@ describe("create screen in chromium", () => {
     await waitUntil("the second request", async () => (await sentBodies(app!)).length === 2);
     await app.waitForVisible({ css: ".gen-error" });
     const [first, second] = await sentBodies(app);
-    expect(first).toEqual({ notes: "well, I guess that was about it then, see you all next week maybe", style: "mixed", count: 100, deckName: "AI Generated" });
+    expect(first).toEqual({ notes: CHATTER, style: "mixed", count: 100, deckName: "AI Generated" });
     expect(second).toEqual(first);
 
     // A request held back on its way out is cancelled: the inputs come back as they were, nothing else.
@@ -193,7 +193,8 @@ describe("create screen in chromium", () => {
     await new Promise((wait) => setTimeout(wait, 3500));
     expect(await app.evaluate<boolean>(`return Boolean(document.querySelector(".gen-error, .gen-results"));`)).toBe(false);
     expect(await app.evaluate<string>(`return document.querySelector('textarea[aria-label="Notes"]').value;`)).toBe(CELL_NOTES);
-    expect(app.errors()).toEqual([]);
+    // The browser logs each refused request itself; nothing else went wrong.
+    expect(app.errors().filter((line) => !line.includes("status of 422"))).toEqual([]);
   });
 
   it("attaches a PDF of up to 10 MB in place of the notes, and refuses a larger one", async () => {

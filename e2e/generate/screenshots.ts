@@ -10,7 +10,7 @@ import { it } from "vitest";
 import { openApp, signUp, type App } from "../harness/app";
 import { TEST_ACCOUNT } from "../harness/sign-up";
 import { seedCard, seedDeck } from "../decks/seed";
-import { CELL_NOTES, chooseTarget, choosePdf, generate, openCreate, pasteNotes } from "./drive";
+import { CELL_NOTES, CHATTER, chooseTarget, choosePdf, generate, openCreate, pasteNotes } from "./drive";
 
 const outDir = process.env.KIVORA_SHOTS_DIR ?? "/tmp/kivora-generate-shots";
 const kind = process.env.KIVORA_SHOTS_KIND === "chromium" ? "chromium" : "window";
@@ -46,7 +46,7 @@ async function tour(app: App, theme: string): Promise<void> {
   await shot("pdf");
   await app.click({ role: "button", name: "Remove PDF" });
 
-  await pasteNotes(app, "well, that was about it then, see you all next week");
+  await pasteNotes(app, CHATTER);
   await app.click({ role: "button", name: "Generate with Kivora AI" });
   await app.waitForVisible({ css: ".gen-error" });
   await shot("error");
