@@ -55,12 +55,19 @@ export function ResultsPanel(props: ResultsPanelProps) {
   // The control that asked for the cards is gone: the heading takes the focus.
   useEffect(() => heading.current?.focus({ preventScroll: true }), []);
 
-  /** Puts the focus on a row's "Edit card" button, or on the heading when there is no such row. */
-  const focusRow = (key: number | undefined) =>
-    requestAnimationFrame(() => {
-      const button = key === undefined ? null : list.current?.querySelector<HTMLElement>(`.gen-card-edit[data-key="${key}"]`);
-      (button ?? heading.current)?.focus({ preventScroll: true });
-    });
+  // After an edit or a discard the focus goes to a row's "Edit card" button (or the heading when
+  // no row is left) once the list has been drawn again.
+  const focusRequest = useRef<{ key: number | undefined } | null>(null);
+  const focusRow = (key: number | undefined) => {
+    focusRequest.current = { key };
+  };
+  useEffect(() => {
+    const request = focusRequest.current;
+    if (!request) return;
+    focusRequest.current = null;
+    const button = request.key === undefined ? null : list.current?.querySelector<HTMLElement>(`.gen-card-edit[data-key="${request.key}"]`);
+    (button ?? heading.current)?.focus({ preventScroll: true });
+  });
 
   if (cards.length === 0) {
     return (
