@@ -14,6 +14,30 @@ export const CELL_NOTES = [
   "Lysosome: a vesicle that breaks down waste with digestive enzymes.",
 ].join("\n");
 
+/** Programming notes with code under lead-in sentences. */
+export const CODE_NOTES = [
+  "# Python basics",
+  "",
+  "A list comprehension builds a new list from an existing iterable in one expression.",
+  "",
+  "The following comprehension squares every number from 0 to 9:",
+  "",
+  "```python",
+  "squares = [n * n for n in range(10)]",
+  "```",
+  "",
+  "This function reverses a string with slicing:",
+  "",
+  "```python",
+  "def reverse(text):",
+  "    return text[::-1]",
+  "```",
+  "",
+  "- def: the keyword that starts a function definition",
+  "- return: ends the function and hands a value back to the caller",
+  "- lambda: creates a small anonymous function",
+].join("\n");
+
 /** Chatter with nothing in it to learn. */
 export const CHATTER =
   "We went out for a long walk yesterday afternoon and it was lovely. The weather stayed kind to us the whole way round, and we talked about all sorts of things. Later we stopped for tea and laughed a lot.";
@@ -41,14 +65,21 @@ export async function pasteNotes(app: App, notes: string): Promise<void> {
   );
 }
 
-/** Chooses a target deck by its option's value ("new" for a new deck). */
+/** Chooses a target deck by its option's value ("new" for a new deck), as a pick from the list would. */
 export async function chooseTarget(app: App, value: string): Promise<void> {
-  await app.evaluate(
-    `const select = document.querySelector('select[aria-label="Target deck"]');
-     Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set.call(select, arguments[0]);
-     select.dispatchEvent(new Event("change", { bubbles: true }));`,
-    value,
-  );
+  const choose = () =>
+    app.evaluate(
+      `const select = document.querySelector('select[aria-label="Target deck"]');
+       Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set.call(select, arguments[0]);
+       select.dispatchEvent(new Event("change", { bubbles: true }));`,
+      value,
+    );
+  // The screen may still be settling in a busy window: choose again until the choice holds.
+  await waitUntil(`target ${value}`, async () => {
+    await choose();
+    await new Promise((wait) => setTimeout(wait, 150));
+    return (await shownTarget(app)) === value;
+  });
 }
 
 export function shownTarget(app: App): Promise<string> {

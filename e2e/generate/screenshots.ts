@@ -10,7 +10,7 @@ import { it } from "vitest";
 import { openApp, signUp, type App } from "../harness/app";
 import { TEST_ACCOUNT } from "../harness/sign-up";
 import { seedCard, seedDeck } from "../decks/seed";
-import { CELL_NOTES, CHATTER, chooseTarget, choosePdf, generate, openCreate, pasteNotes } from "./drive";
+import { CELL_NOTES, CHATTER, CODE_NOTES, chooseTarget, choosePdf, generate, openCreate, pasteNotes } from "./drive";
 
 const outDir = process.env.KIVORA_SHOTS_DIR ?? "/tmp/kivora-generate-shots";
 const kind = process.env.KIVORA_SHOTS_KIND === "chromium" ? "chromium" : "window";
@@ -60,18 +60,23 @@ async function tour(app: App, theme: string): Promise<void> {
   await app.waitForVisible({ css: ".gen-results-title", text: "Generated" });
   await shot("results");
 
-  for (const type of ["mc", "tf", "cloze", "basic", "code"]) {
+  const editorShot = async (type: string) => {
     const position = await app.evaluate<number>(`return [...document.querySelectorAll(".gen-card")].findIndex((row) => row.dataset.type === arguments[0]) + 1;`, type);
-    if (position === 0) continue;
+    if (position === 0) return;
     await app.click({ css: `.gen-card:nth-child(${position}) .gen-card-edit` });
     await shot(`editor-${type}`);
     await app.press("Escape");
-  }
-
+  };
+  await editorShot("basic");
+  await editorShot("mc");
   await app.click({ role: "button", name: "New Generation" });
-  for (const style of ["Quiz", "Fill in blank", "Simple"]) {
+
+  for (const [style, notes, type] of [["Fill in blank", CELL_NOTES, "cloze"], ["Quiz", CELL_NOTES, "tf"], ["Mixed", CODE_NOTES, "code"]] as const) {
+    await pasteNotes(app, notes);
     await app.click({ role: "radio", name: style });
     await generate(app);
+    await editorShot(type);
+    if (type === "code") await shot("results-code");
     await app.click({ role: "button", name: "New Generation" });
   }
   await pause(1800);

@@ -2,6 +2,7 @@
 // checked by the card editors' own rules on "Save". Escape cancels and
 // Ctrl+Enter saves while the focus is inside.
 import { useEffect, useId, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
+import { ChevronDown } from "lucide-react";
 import { CODE_LANGUAGES, MC_LETTERS } from "../../model/cards";
 import { codeLanguage, saveGeneratedCard, type GeneratedCard } from "../../model/generation";
 
@@ -143,13 +144,16 @@ export function GeneratedCardEditor({ card, onSave, onCancel }: GeneratedCardEdi
           <div className="gen-editor-pair gen-editor-code-meta">
             {area("explanation", "Explanation", draft.answer, (answer) => patch({ answer }))}
             <Field id={`${id}-language`} label="Language">
-              <select id={`${id}-language`} className="gen-input gen-language" value={draft.language} onChange={(event) => patch({ language: event.target.value })}>
-                {CODE_LANGUAGES.map((language) => (
-                  <option key={language} value={language}>
-                    {language}
-                  </option>
-                ))}
-              </select>
+              <div className="gen-select-wrap">
+                <select id={`${id}-language`} className="gen-select" value={draft.language} onChange={(event) => patch({ language: event.target.value })}>
+                  {CODE_LANGUAGES.map((language) => (
+                    <option key={language} value={language}>
+                      {language}
+                    </option>
+                  ))}
+                </select>
+                <ChevronDown className="gen-select-chevron" size={16} aria-hidden="true" />
+              </div>
             </Field>
           </div>
         </>

@@ -11,7 +11,7 @@ import { GeneratedCardEditor } from "./GeneratedCardEditor";
 import type { ListedCard } from "./use-generation";
 
 const ROW_ENTER = { duration: 0.28, ease: [0.22, 1, 0.36, 1] } as const;
-const ROW_LEAVE = { duration: 0.16, ease: "easeOut" } as const;
+const ROW_LEAVE = { duration: 0.2, ease: [0.22, 1, 0.36, 1] } as const;
 /** Rows after this many enter together, so a long list is not slow to appear. */
 const STAGGERED_ROWS = 12;
 
@@ -110,10 +110,10 @@ export function ResultsPanel(props: ResultsPanelProps) {
               className="gen-card"
               data-type={card.type}
               data-editing={editing === index}
-              layout={reduce ? false : "position"}
               initial={{ opacity: 0, y: 10 }}
               animate={{ opacity: 1, y: 0 }}
-              exit={{ opacity: 0, scale: 0.98, transition: reduce ? INSTANT : ROW_LEAVE }}
+              // A discarded row folds away, so the rows below close up smoothly.
+              exit={{ opacity: 0, height: 0, marginBottom: -10, transition: reduce ? INSTANT : ROW_LEAVE }}
               transition={reduce ? INSTANT : { ...ROW_ENTER, delay: Math.min(index, STAGGERED_ROWS) * 0.03 }}
             >
               <div className="gen-card-main">
