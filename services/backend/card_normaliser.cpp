@@ -187,16 +187,24 @@ std::string frontOf(const json& card) {
     return {};
 }
 
+bool styleAllows(std::string_view style, std::string_view type) {
+    if (style == "simple") return type == "basic" || type == "reverse";
+    if (style == "fill-in-blank") return type == "cloze";
+    if (style == "quiz") return type == "mc" || type == "tf";
+    return true;
+}
+
 }  // namespace
 
-json normaliseCards(const json& cards, std::size_t count) {
+json normaliseCards(const json& cards, std::size_t count, std::string_view style) {
     json kept = json::array();
     if (!cards.is_array()) return kept;
     std::set<std::string> fronts;
     for (const auto& card : cards) {
         if (kept.size() >= count) break;
         auto clean = normalised(card);
-        if (!clean || !fronts.insert(frontOf(*clean)).second) continue;
+        if (!clean || !styleAllows(style, (*clean)["type"].get<std::string>())) continue;
+        if (!fronts.insert(frontOf(*clean)).second) continue;
         kept.push_back(std::move(*clean));
     }
     return kept;
