@@ -27,8 +27,7 @@ std::string normaliseEmail(std::string email) { return lowerCase(std::move(email
 bool validEmail(const std::string& email) {
     static const std::regex pattern(R"(^[^\s@]+@[^\s@]+\.[^\s@]+$)");
     // Control characters (NUL, escape, DEL ...) never belong in an address; the pattern's \s misses most of them.
-    const bool controls =
-        std::ranges::any_of(email, [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+    const bool controls = std::ranges::any_of(email, [](unsigned char c) { return c < 0x20 || c == 0x7F; });
     return email.size() <= 255 && !controls && std::regex_match(email, pattern);
 }
 

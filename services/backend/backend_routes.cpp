@@ -4,8 +4,8 @@
 #include "backend/generation_request.hpp"
 #include "common/bounded_json.hpp"
 #include "common/clock.hpp"
-#include "common/memory_release.hpp"
 #include "common/http.hpp"
+#include "common/memory_release.hpp"
 
 namespace kivora::services {
 
@@ -59,8 +59,8 @@ Body readBody(const httplib::Request& req, const httplib::ContentReader& reader,
     return body;
 }
 
-void generateCards(const Principal& principal, std::string_view text, httplib::Response& res,
-                   TableStore& tables, CardGenerator& generator) {
+void generateCards(const Principal& principal, std::string_view text, httplib::Response& res, TableStore& tables,
+                   CardGenerator& generator) {
     const auto body = objectBody(text, res);
     if (!body) return;
     const auto request = validateGenerationRequest(*body);
@@ -96,8 +96,7 @@ void registerBackendRoutes(httplib::Server& server, AuthService& auth, TableStor
         http::sendJson(res, 200, {{"success", true}});
     });
 
-    server.Post("/api/generate-cards", [&auth, &tables, generator](const httplib::Request& req,
-                                                                   httplib::Response& res,
+    server.Post("/api/generate-cards", [&auth, &tables, generator](const httplib::Request& req, httplib::Response& res,
                                                                    const httplib::ContentReader& reader) {
         MemoryRelease memory;  // destroyed last, after the body and everything made from it
         const auto principal = signedIn(req, res, auth);

@@ -165,28 +165,25 @@ TEST_P(GeneratorTable, CardsKeepToTheStyleAndComeFromTheNotes) {
     EXPECT_EQ(generateOfflineCards(notes.text(), c.style, c.count), cards) << "the same notes gave other cards";
 }
 
-INSTANTIATE_TEST_SUITE_P(Notes, GeneratorTable,
-                         ::testing::Values(Case{"glossary.md", "mixed", 20, 10}, Case{"glossary.md", "simple", 10, 10},
-                                           Case{"glossary.md", "fill-in-blank", 10, 10},
-                                           Case{"glossary.md", "quiz", 10, 10}, Case{"biology.txt", "mixed", 20, 10},
-                                           Case{"biology.txt", "simple", 10, 8},
-                                           Case{"biology.txt", "fill-in-blank", 20, 8},
-                                           Case{"biology.txt", "quiz", 10, 8}, Case{"history.md", "mixed", 20, 12},
-                                           Case{"history.md", "simple", 10, 10},
-                                           Case{"history.md", "fill-in-blank", 10, 10},
-                                           Case{"history.md", "quiz", 20, 10}, Case{"code_notes.md", "mixed", 20, 6},
-                                           Case{"code_notes.md", "simple", 10, 4},
-                                           Case{"code_notes.md", "fill-in-blank", 10, 4},
-                                           Case{"code_notes.md", "quiz", 10, 4}, Case{"glossary.md", "mixed", 3, 3},
-                                           Case{"history.md", "quiz", 1, 1}),
-                         [](const auto& info) {
-                             std::string name = std::string(info.param.file) + "_" + info.param.style + "_" +
-                                                std::to_string(info.param.count);
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Notes, GeneratorTable,
+    ::testing::Values(Case{"glossary.md", "mixed", 20, 10}, Case{"glossary.md", "simple", 10, 10},
+                      Case{"glossary.md", "fill-in-blank", 10, 10}, Case{"glossary.md", "quiz", 10, 10},
+                      Case{"biology.txt", "mixed", 20, 10}, Case{"biology.txt", "simple", 10, 8},
+                      Case{"biology.txt", "fill-in-blank", 20, 8}, Case{"biology.txt", "quiz", 10, 8},
+                      Case{"history.md", "mixed", 20, 12}, Case{"history.md", "simple", 10, 10},
+                      Case{"history.md", "fill-in-blank", 10, 10}, Case{"history.md", "quiz", 20, 10},
+                      Case{"code_notes.md", "mixed", 20, 6}, Case{"code_notes.md", "simple", 10, 4},
+                      Case{"code_notes.md", "fill-in-blank", 10, 4}, Case{"code_notes.md", "quiz", 10, 4},
+                      Case{"glossary.md", "mixed", 3, 3}, Case{"history.md", "quiz", 1, 1}),
+    [](const auto& info) {
+        std::string name =
+            std::string(info.param.file) + "_" + info.param.style + "_" + std::to_string(info.param.count);
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+        return name;
+    });
 
 TEST(OfflineGenerator, CodeCardsHoldTheCodeInFrontAndTheExplanationBehind) {
     const json cards = generateOfflineCards(readNotes("code_notes.md"), "mixed", 20);
@@ -207,7 +204,8 @@ TEST(OfflineGenerator, ProseWithoutFactsIsRefusedWithAHint) {
         return std::unexpected(PdfTextError{"unused"});
     });
     for (const char* notes : {"", "   \n\n", "ATP", "We went out for a long walk and it was lovely."}) {
-        const auto result = generator.generate({{"notes", notes}, {"style", "mixed"}, {"count", 10}, {"deckName", "d"}});
+        const auto result =
+            generator.generate({{"notes", notes}, {"style", "mixed"}, {"count", 10}, {"deckName", "d"}});
         ASSERT_FALSE(result.has_value()) << notes;
         EXPECT_EQ(result.error().status, 422);
         EXPECT_EQ(result.error().message, kNothingUsable);
@@ -231,7 +229,8 @@ TEST(OfflineGenerator, ReadsThePdfThroughItsReaderAndReportsItsMessage) {
     ASSERT_TRUE(cards.has_value());
     EXPECT_EQ(cards->size(), 5u);
 
-    const auto refused = generator.generate({{"pdf", "aGVsbG8="}, {"style", "simple"}, {"count", 5}, {"deckName", "d"}});
+    const auto refused =
+        generator.generate({{"pdf", "aGVsbG8="}, {"style", "simple"}, {"count", 5}, {"deckName", "d"}});
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().status, 422);
     EXPECT_EQ(refused.error().message, "This file is not a PDF.");

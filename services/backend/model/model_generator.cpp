@@ -28,10 +28,12 @@ std::expected<json, CardGenerator::Failure> ModelGenerator::generate(const json&
         switch (answer.error().kind) {
             case PostFailure::Kind::TimedOut:
                 return std::unexpected(Failure{504, "The language model did not answer within " +
-                                                        std::to_string(settings_.timeout.count()) + " seconds."});
+                                                        std::to_string(settings_.timeout.count()) +
+                                                        (settings_.timeout.count() == 1 ? " second." : " seconds.")});
             case PostFailure::Kind::Unreachable:
-                return std::unexpected(Failure{502, "Could not reach the language model server. Check that it is "
-                                                    "running and that its address is right."});
+                return std::unexpected(Failure{502,
+                                               "Could not reach the language model server. Check that it is "
+                                               "running and that its address is right."});
             case PostFailure::Kind::Failed:
                 return std::unexpected(
                     Failure{502, "The request to the language model failed: " + answer.error().detail + "."});
@@ -41,8 +43,8 @@ std::expected<json, CardGenerator::Failure> ModelGenerator::generate(const json&
         return std::unexpected(Failure{502, "The language model server refused the request (status " +
                                                 std::to_string(answer->status) + "). Check the model key."});
     if (answer->status < 200 || answer->status >= 300)
-        return std::unexpected(Failure{
-            502, "The language model server answered with status " + std::to_string(answer->status) + "."});
+        return std::unexpected(
+            Failure{502, "The language model server answered with status " + std::to_string(answer->status) + "."});
     auto cards = cardsFromChatAnswer(answer->body);
     if (!cards) return std::unexpected(Failure{502, cards.error()});
     return std::move(*cards);
