@@ -48,8 +48,10 @@ std::string trimmedCode(std::string_view text) {
     while (!clean.empty() && blank(clean.back())) clean.pop_back();
     std::size_t start = 0;
     for (std::size_t i = 0; i < clean.size(); ++i) {
-        if (clean[i] == '\n') start = i + 1;
-        else if (!blank(clean[i])) break;
+        if (clean[i] == '\n')
+            start = i + 1;
+        else if (!blank(clean[i]))
+            break;
     }
     return clean.substr(start);
 }
@@ -57,8 +59,10 @@ std::string trimmedCode(std::string_view text) {
 // A trimmed, non-empty string within `limit`, or nothing. Numbers count as their text.
 std::optional<std::string> textValue(const json& value, std::size_t limit) {
     std::string text;
-    if (value.is_string()) text = trimmed(value.get_ref<const std::string&>());
-    else if (value.is_number()) text = value.dump();
+    if (value.is_string())
+        text = trimmed(value.get_ref<const std::string&>());
+    else if (value.is_number())
+        text = value.dump();
     if (text.empty() || codePointCount(text) > limit) return std::nullopt;
     return text;
 }
@@ -139,9 +143,8 @@ std::optional<json> cloze(const json& card) {
     auto text = textMember(card, "text", kMaxCardTextLength);
     if (!text) return std::nullopt;
     const auto markers = clozeMarkers(*text);
-    const bool answered = std::ranges::any_of(markers, [](const ClozeMarker& m) {
-        return std::ranges::any_of(m.answer, [](char c) { return !blank(c); });
-    });
+    const bool answered = std::ranges::any_of(
+        markers, [](const ClozeMarker& m) { return std::ranges::any_of(m.answer, [](char c) { return !blank(c); }); });
     if (!answered) return std::nullopt;
     return json{{"type", "cloze"}, {"text", *text}};
 }
@@ -187,16 +190,24 @@ std::string frontOf(const json& card) {
     return {};
 }
 
+bool styleAllows(std::string_view style, std::string_view type) {
+    if (style == "simple") return type == "basic" || type == "reverse";
+    if (style == "fill-in-blank") return type == "cloze";
+    if (style == "quiz") return type == "mc" || type == "tf";
+    return true;
+}
+
 }  // namespace
 
-json normaliseCards(const json& cards, std::size_t count) {
+json normaliseCards(const json& cards, std::size_t count, std::string_view style) {
     json kept = json::array();
     if (!cards.is_array()) return kept;
     std::set<std::string> fronts;
     for (const auto& card : cards) {
         if (kept.size() >= count) break;
         auto clean = normalised(card);
-        if (!clean || !fronts.insert(frontOf(*clean)).second) continue;
+        if (!clean || !styleAllows(style, (*clean)["type"].get<std::string>())) continue;
+        if (!fronts.insert(frontOf(*clean)).second) continue;
         kept.push_back(std::move(*clean));
     }
     return kept;

@@ -57,6 +57,15 @@ std::optional<std::string> base64UrlDecode(std::string_view text) {
     return out;
 }
 
+std::string base64Encode(std::string_view data) {
+    const auto variant = sodium_base64_VARIANT_ORIGINAL;
+    std::string out(sodium_base64_ENCODED_LEN(data.size(), variant), '\0');
+    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+                      variant);
+    out.resize(out.find('\0'));
+    return out;
+}
+
 std::optional<std::string> base64Decode(std::string_view text) {
     std::string out(text.size() / 4 * 3 + 3, '\0');
     std::size_t length = 0;

@@ -76,7 +76,8 @@ std::vector<AcronymMatch> findAcronyms(std::string_view sentence) {
             if (const auto start = longFormStart(inside, before)) {
                 const std::string_view longForm = trimView(before.substr(*start));
                 if (longForm.size() > inside.size() && wordCount(longForm) >= 2)
-                    found.push_back({inside, insideAt, longForm, static_cast<std::size_t>(longForm.data() - sentence.data())});
+                    found.push_back(
+                        {inside, insideAt, longForm, static_cast<std::size_t>(longForm.data() - sentence.data())});
             }
             continue;
         }

@@ -13,7 +13,8 @@ constexpr std::string_view kBlank = "_____";
 
 std::string withoutClosingStop(std::string_view text) {
     text = trimView(text);
-    while (text.ends_with('.') || text.ends_with(';') || text.ends_with(':')) text = trimView(text.substr(0, text.size() - 1));
+    while (text.ends_with('.') || text.ends_with(';') || text.ends_with(':'))
+        text = trimView(text.substr(0, text.size() - 1));
     return std::string(text);
 }
 
@@ -48,7 +49,8 @@ std::string definitionQuestion(const Fact& fact) {
     if (verb == "means" || verb == "mean") return "What " + auxiliary + " " + subject + " mean?";
     if (verb == "stands for") return "What does " + subject + " stand for?";
     if (verb == "describes") return "What does " + subject + " describe?";
-    if (verb.ends_with("defined as")) return "How " + std::string(verb.substr(0, verb.find(' '))) + " " + subject + " defined?";
+    if (verb.ends_with("defined as"))
+        return "How " + std::string(verb.substr(0, verb.find(' '))) + " " + subject + " defined?";
     return "What " + std::string(verb) + " " + subject + "?";
 }
 
@@ -70,7 +72,9 @@ std::optional<json> basic(const Fact& fact) {
         case FactKind::QuestionAnswer: front = fact.cue, back = fact.answer; break;
         case FactKind::Acronym: front = "What does " + fact.answer + " stand for?", back = fact.cue; break;
         case FactKind::Event: front = fact.cue, back = fact.answer; break;
-        case FactKind::List: front = fact.cue + (fact.cue.ends_with("?") ? "" : " \xE2\x80\xA6"), back = fact.subject; break;
+        case FactKind::List:
+            front = fact.cue + (fact.cue.ends_with("?") ? "" : " \xE2\x80\xA6"), back = fact.subject;
+            break;
         case FactKind::Number:
         case FactKind::KeyTerm:
             if (!hasAnswerInText(fact)) return std::nullopt;
@@ -103,7 +107,8 @@ std::optional<json> cloze(const Fact& fact) {
         std::string_view(fact.text).substr(at, hidden.size()) != hidden ||
         !onWordBoundaries(fact.text, at, at + hidden.size()))
         return std::nullopt;
-    return json{{"type", "cloze"}, {"text", replaced(fact.text, at, hidden.size(), "{{c1::" + std::string(hidden) + "}}")}};
+    return json{{"type", "cloze"},
+                {"text", replaced(fact.text, at, hidden.size(), "{{c1::" + std::string(hidden) + "}}")}};
 }
 
 std::optional<json> multipleChoice(const Fact& fact, const Distractors& distractors) {
@@ -154,7 +159,8 @@ std::optional<json> trueFalse(const Fact& fact, const Distractors& distractors, 
         const auto other = distractors.pick(fact, 1, statement);
         if (!other.empty()) {
             const std::string swapped = matchLeadingCase(other[0], fact.answer);
-            return json{{"type", "tf"}, {"statement", replaced(statement, at, fact.answer.size(), swapped)}, {"answer", false}};
+            return json{
+                {"type", "tf"}, {"statement", replaced(statement, at, fact.answer.size(), swapped)}, {"answer", false}};
         }
     }
     return json{{"type", "tf"}, {"statement", statement}, {"answer", true}};
@@ -162,10 +168,8 @@ std::optional<json> trueFalse(const Fact& fact, const Distractors& distractors, 
 
 std::optional<json> code(const Fact& fact) {
     if (fact.kind != FactKind::Code) return std::nullopt;
-    return json{{"type", "code"},
-                {"question", fact.answer},
-                {"answer", fact.cue},
-                {"language", codeLanguage(fact.language)}};
+    return json{
+        {"type", "code"}, {"question", fact.answer}, {"answer", fact.cue}, {"language", codeLanguage(fact.language)}};
 }
 
 }  // namespace

@@ -44,32 +44,36 @@ bool oneOf(std::string_view word, std::initializer_list<std::string_view> words)
 
 // Subjects that point elsewhere ("It is ...", "This means ...") or open a clause ("If ...").
 bool pointingWord(std::string_view word) {
-    return oneOf(word, {"it", "this", "that", "these", "those", "there", "here", "he", "she", "they", "we", "you",
-                        "i", "what", "which", "who", "where", "when", "why", "how", "each", "every", "some", "any",
-                        "one", "another", "such", "its", "their", "his", "her", "our", "my", "your", "both", "all",
-                        "most", "many", "much", "few", "also", "however", "therefore", "thus", "but", "and", "or",
-                        "so", "if", "because", "although", "while", "since", "as", "then", "other", "same"});
+    return oneOf(word,
+                 {"it",       "this",    "that",      "these", "those", "there",   "here",  "he",   "she",   "they",
+                  "we",       "you",     "i",         "what",  "which", "who",     "where", "when", "why",   "how",
+                  "each",     "every",   "some",      "any",   "one",   "another", "such",  "its",  "their", "his",
+                  "her",      "our",     "my",        "your",  "both",  "all",     "most",  "many", "much",  "few",
+                  "also",     "however", "therefore", "thus",  "but",   "and",     "or",    "so",   "if",    "because",
+                  "although", "while",   "since",     "as",    "then",  "other",   "same"});
 }
 
 bool clauseWord(std::string_view word) {
-    return oneOf(word, {"that", "which", "who", "whose", "because", "if", "when", "while", "although", "since",
-                        "where", "whether", "not", "also", "only", "is", "are", "was", "were"});
+    return oneOf(word, {"that", "which", "who", "whose", "because", "if", "when", "while", "although", "since", "where",
+                        "whether", "not", "also", "only", "is", "are", "was", "were"});
 }
 
 // Participles that make "is" a passive ("is made", "are found"), not a definition.
 bool participle(std::string_view word) {
     const std::string lower = lowerAscii(word);
     if (lower.size() > 3 && lower.ends_with("ed")) return true;
-    return oneOf(lower, {"made", "known", "found", "given", "taken", "seen", "done", "built", "written", "held",
-                         "kept", "shown", "born", "thought", "caught", "brought", "sent", "spent", "left", "lost",
-                         "paid", "put", "said", "set", "told", "won", "drawn", "grown", "thrown", "chosen",
-                         "broken", "spoken", "eaten", "fallen", "hidden", "driven", "risen", "split", "cut"});
+    return oneOf(lower,
+                 {"made",   "known",  "found", "given",   "taken",  "seen",    "done",  "built", "written", "held",
+                  "kept",   "shown",  "born",  "thought", "caught", "brought", "sent",  "spent", "left",    "lost",
+                  "paid",   "put",    "said",  "set",     "told",   "won",     "drawn", "grown", "thrown",  "chosen",
+                  "broken", "spoken", "eaten", "fallen",  "hidden", "driven",  "risen", "split", "cut"});
 }
 
 bool hedgeWord(std::string_view word) {
-    return oneOf(word, {"not", "also", "often", "usually", "always", "sometimes", "never", "then", "now", "very",
-                        "so", "too", "only", "still", "being", "just", "likely", "unlikely", "about", "due", "able",
-                        "important", "essential", "used", "true", "false", "possible", "necessary", "because"});
+    return oneOf(word, {"not",    "also",     "often",    "usually",   "always", "sometimes", "never",     "then",
+                        "now",    "very",     "so",       "too",       "only",   "still",     "being",     "just",
+                        "likely", "unlikely", "about",    "due",       "able",   "important", "essential", "used",
+                        "true",   "false",    "possible", "necessary", "because"});
 }
 
 std::string_view withoutArticle(std::string_view text) {
@@ -133,8 +137,7 @@ std::optional<DefinitionMatch> findDefinition(std::string_view sentence) {
         .term = {},
         .termAt = 0,
         .naming = verb->naming,
-        .strong = verb->defining ||
-                  (plainIs && oneOf(predicateWords[0], {"a", "an", "the", "one", "any", "another"})),
+        .strong = verb->defining || (plainIs && oneOf(predicateWords[0], {"a", "an", "the", "one", "any", "another"})),
     };
     if (verb->naming) {
         // The name is short: "a pride", not a clause.

@@ -13,10 +13,10 @@ struct DefinitionMatch {
     std::string_view verb;       // "is", "are", "refers to", "means", "is defined as", "is called" ...
     std::string_view predicate;  // what follows the verb, without the closing punctuation
     std::size_t predicateAt;
-    std::string_view term;       // the word to learn: the subject without its article, or for a naming the name
+    std::string_view term;  // the word to learn: the subject without its article, or for a naming the name
     std::size_t termAt;
-    bool naming;                 // "is called", "is known as": the predicate is the name
-    bool strong;                 // a defining verb, or "is" followed by a class ("is a ...", "is the ...")
+    bool naming;  // "is called", "is known as": the predicate is the name
+    bool strong;  // a defining verb, or "is" followed by a class ("is a ...", "is the ...")
 };
 
 std::optional<DefinitionMatch> findDefinition(std::string_view sentence);

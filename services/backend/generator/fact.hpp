@@ -26,18 +26,18 @@ struct Fact {
     FactKind kind = FactKind::KeyTerm;
     std::string text{};                // the line or sentence as written: the frame of blanks and statements
     std::string answer{};              // what the learner recalls: term, name, date, number, item, code
-    std::size_t answerAt = kNowhere;  // where `answer` stands in `text`, on word boundaries
+    std::size_t answerAt = kNowhere;   // where `answer` stands in `text`, on word boundaries
     std::string cue{};                 // the other side: definition, long name, event, explanation, lead, question
-    std::size_t cueAt = kNowhere;    // where `cue` stands in `text`
+    std::size_t cueAt = kNowhere;      // where `cue` stands in `text`
     std::string subject{};             // Definition, Naming: the subject as written ("The heart"); List: the items
-                                     // as written ("igneous, sedimentary and metamorphic")
+                                       // as written ("igneous, sedimentary and metamorphic")
     std::string verb{};                // Definition and Naming: the linking words as written ("is", "refers to")
     std::vector<std::string> items{};  // List
     std::string pool{};                // which answers can stand in for this one ("term", "year", "number:km")
     std::string language{};            // Code: the fence's info word
-    std::size_t section = kNowhere;  // index of the heading block it stands under
-    std::size_t position = 0;        // byte offset in the notes
-    std::size_t source = 0;          // number of the sentence or line it came from
+    std::size_t section = kNowhere;    // index of the heading block it stands under
+    std::size_t position = 0;          // byte offset in the notes
+    std::size_t source = 0;            // number of the sentence or line it came from
     double score = 0;
 };
 

@@ -188,7 +188,9 @@ private:
         }
         if (const auto match = findDefinition(s)) {
             Fact fact = sentenceFact(match->naming ? FactKind::Naming : FactKind::Definition, sentence,
-                                     match->naming ? 7 : match->strong ? 8 : 4);
+                                     match->naming   ? 7
+                                     : match->strong ? 8
+                                                     : 4);
             fact.answer = std::string(match->term);
             fact.answerAt = match->termAt;
             fact.cue = std::string(match->predicate);
@@ -248,8 +250,10 @@ private:
         if (members.size() < 2 || members.size() > 10 || first == 0) return;
         const Block& before = blocks_[first - 1];
         std::string_view lead;
-        if (before.kind == BlockKind::Paragraph && before.endsWithColon) lead = withoutColon(lastSentence(before.text));
-        else if (before.kind == BlockKind::Heading) lead = before.text;
+        if (before.kind == BlockKind::Paragraph && before.endsWithColon)
+            lead = withoutColon(lastSentence(before.text));
+        else if (before.kind == BlockKind::Heading)
+            lead = before.text;
         if (lead.empty()) return;
 
         // Items that are pairs ("Osmosis: ...") are cards of their own; a list of their terms teaches little.
@@ -291,7 +295,10 @@ private:
             if (sentence.defines || !statement(s) || wordCount(s) < 6) continue;
             const auto key = finder.find(s);
             if (!key) continue;
-            Fact fact = sentenceFact(FactKind::KeyTerm, sentence, key->pool == "term" ? 4 : key->pool == "name" ? 3.5 : 2.5);
+            Fact fact = sentenceFact(FactKind::KeyTerm, sentence,
+                                     key->pool == "term"   ? 4
+                                     : key->pool == "name" ? 3.5
+                                                           : 2.5);
             fact.answer = std::string(key->term);
             fact.answerAt = key->at;
             fact.pool = key->pool;

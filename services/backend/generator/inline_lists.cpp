@@ -8,9 +8,9 @@ namespace kivora::services::generator {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kTriggers = {" are ",      " include ",   " includes ", " including ",
-                                                        " such as ",  " consist of ", " consists of ", ": ",
-                                                        " are: ",     " were "};
+constexpr std::array<std::string_view, 10> kTriggers = {" are ",     " include ",    " includes ",    " including ",
+                                                        " such as ", " consist of ", " consists of ", ": ",
+                                                        " are: ",    " were "};
 
 // Splits "a, b, and c" / "a, b or c" into its items.
 std::vector<std::string_view> splitItems(std::string_view list) {

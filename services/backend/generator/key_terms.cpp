@@ -12,7 +12,7 @@ namespace {
 struct Word {
     std::string_view text;  // without surrounding punctuation
     std::size_t at;
-    bool closesPhrase;      // punctuation follows it: a name does not run past it
+    bool closesPhrase;  // punctuation follows it: a name does not run past it
 };
 
 std::vector<Word> wordsOf(std::string_view sentence) {
@@ -21,10 +21,9 @@ std::vector<Word> wordsOf(std::string_view sentence) {
     while (i < sentence.size()) {
         while (i < sentence.size() && !isWordCodePoint(codePointAt(sentence, i))) ++i;
         const std::size_t start = i;
-        while (i < sentence.size() &&
-               (isWordCodePoint(codePointAt(sentence, i)) ||
-                ((sentence[i] == '\'' || sentence[i] == '-') && i + 1 < sentence.size() &&
-                 isWordCodePoint(codePointAt(sentence, i + 1)))))
+        while (i < sentence.size() && (isWordCodePoint(codePointAt(sentence, i)) ||
+                                       ((sentence[i] == '\'' || sentence[i] == '-') && i + 1 < sentence.size() &&
+                                        isWordCodePoint(codePointAt(sentence, i + 1)))))
             ++i;
         if (i == start) break;
         std::string_view word = sentence.substr(start, i - start);
@@ -44,11 +43,11 @@ bool connector(std::string_view word) {
 
 bool commonCapitalised(std::string_view word) {
     static constexpr std::array<std::string_view, 40> words = {
-        "I",        "The",     "A",        "An",      "In",      "On",      "At",      "It",       "This",
-        "That",     "These",   "Those",    "They",    "We",      "He",      "She",     "When",     "Where",
-        "While",    "After",   "Before",   "During",  "Monday",  "Tuesday", "Wednesday", "Thursday", "Friday",
-        "Saturday", "Sunday",  "January",  "February", "March",  "April",   "May",     "June",     "July",
-        "August",   "September", "October", "November"};
+        "I",         "The",      "A",      "An",       "In",     "On",        "At",       "It",
+        "This",      "That",     "These",  "Those",    "They",   "We",        "He",       "She",
+        "When",      "Where",    "While",  "After",    "Before", "During",    "Monday",   "Tuesday",
+        "Wednesday", "Thursday", "Friday", "Saturday", "Sunday", "January",   "February", "March",
+        "April",     "May",      "June",   "July",     "August", "September", "October",  "November"};
     for (std::string_view w : words) {
         if (word == w) return true;
     }
@@ -81,7 +80,8 @@ std::optional<KeyTerm> KeyTermFinder::definedTerm(std::string_view sentence) con
         std::optional<KeyTerm> best;
         for (const std::string& term : candidates->second) {
             if (findWord(sentence.substr(0, word.at + term.size()), term, word.at) != word.at) continue;
-            if (!best || term.size() > best->term.size()) best = KeyTerm{sentence.substr(word.at, term.size()), word.at, "term"};
+            if (!best || term.size() > best->term.size())
+                best = KeyTerm{sentence.substr(word.at, term.size()), word.at, "term"};
         }
         if (best) return best;
     }
@@ -102,8 +102,8 @@ std::optional<KeyTerm> KeyTermFinder::name(std::string_view sentence) const {
         while ((!words[last].closesPhrase || initial(words[last])) && last + 1 < words.size() && last - i < 5) {
             if (capitalised(words[last + 1].text)) {
                 ++last;
-            } else if (connector(words[last + 1].text) && last + 2 < words.size() &&
-                       !words[last + 1].closesPhrase && capitalised(words[last + 2].text)) {
+            } else if (connector(words[last + 1].text) && last + 2 < words.size() && !words[last + 1].closesPhrase &&
+                       capitalised(words[last + 2].text)) {
                 last += 2;
             } else {
                 break;

@@ -30,7 +30,7 @@ private:
     std::optional<KeyTerm> repeatedWord(std::string_view sentence) const;
 
     std::map<std::string, std::vector<std::string>> termsByFirstWord_;  // lower-case first word -> terms
-    std::map<std::string, std::size_t> wordCounts_;                      // lower-case word -> uses
+    std::map<std::string, std::size_t> wordCounts_;                     // lower-case word -> uses
 };
 
 }  // namespace kivora::services::generator

@@ -11,7 +11,7 @@ namespace {
 struct Line {
     std::string_view text;  // without the line break
     std::size_t position;
-    std::size_t indent;     // leading spaces, a tab counting four
+    std::size_t indent;  // leading spaces, a tab counting four
 };
 
 std::vector<Line> splitLines(std::string_view notes) {
@@ -24,9 +24,12 @@ std::vector<Line> splitLines(std::string_view notes) {
         if (text.ends_with('\r')) text.remove_suffix(1);
         std::size_t indent = 0;
         for (char c : text) {
-            if (c == ' ') indent += 1;
-            else if (c == '\t') indent += 4;
-            else break;
+            if (c == ' ')
+                indent += 1;
+            else if (c == '\t')
+                indent += 4;
+            else
+                break;
         }
         lines.push_back({text, start, indent});
         if (end == notes.size()) break;
@@ -56,9 +59,16 @@ std::optional<std::size_t> itemStart(std::string_view line) {
     const std::size_t lead = line.find_first_not_of(" \t");
     if (lead == std::string_view::npos) return std::nullopt;
     const std::string_view t = line.substr(lead);
-    static constexpr std::array<std::string_view, 10> bullets = {"- ",          "* ",          "+ ", "\xE2\x80\xA2 ",
-                                                                 "\xE2\x80\xA3 ", "\xE2\x97\xA6 ", "\xE2\x96\xAA ",
-                                                                 "\xE2\x80\x93 ", "\xE2\x80\x94 ", "\xC2\xB7 "};
+    static constexpr std::array<std::string_view, 10> bullets = {"- ",
+                                                                 "* ",
+                                                                 "+ ",
+                                                                 "\xE2\x80\xA2 ",
+                                                                 "\xE2\x80\xA3 ",
+                                                                 "\xE2\x97\xA6 ",
+                                                                 "\xE2\x96\xAA ",
+                                                                 "\xE2\x80\x93 ",
+                                                                 "\xE2\x80\x94 ",
+                                                                 "\xC2\xB7 "};
     for (std::string_view bullet : bullets) {
         if (t.starts_with(bullet)) return lead + bullet.size();
     }
@@ -142,8 +152,10 @@ void addProse(const std::vector<Line>& lines, std::size_t section, std::vector<B
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view text = trimView(lines[i].text);
-        if (run.empty()) runPosition = lines[i].position;
-        else run.push_back(' ');
+        if (run.empty())
+            runPosition = lines[i].position;
+        else
+            run.push_back(' ');
         run += text;
         if (i + 1 == lines.size()) break;
         const std::string_view next = trimView(lines[i + 1].text);

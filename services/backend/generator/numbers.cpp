@@ -25,8 +25,9 @@ bool labelWord(std::string_view word) {
 // Short words that follow a number without being its unit.
 bool joiningWord(std::string_view word) {
     static constexpr std::array<std::string_view, 30> words = {
-        "and", "or",  "of",  "the", "in",   "to",   "on",   "at",  "a",   "an",  "is",   "are",  "was",   "were",  "by",
-        "for", "with", "as", "but", "that", "from", "when", "after", "it", "he", "she", "they", "which", "while", "than"};
+        "and",  "or",   "of",    "the",  "in", "to",  "on",   "at",    "a",     "an",
+        "is",   "are",  "was",   "were", "by", "for", "with", "as",    "but",   "that",
+        "from", "when", "after", "it",   "he", "she", "they", "which", "while", "than"};
     for (std::string_view w : words) {
         if (word == w) return true;
     }
@@ -47,9 +48,9 @@ bool monthName(std::string_view word) {
     std::string lower = lowerAscii(word);
     if (lower.ends_with('.') || lower.ends_with(',')) lower.pop_back();
     if (lower.size() < 3) return false;
-    static constexpr std::array<std::string_view, 12> full = {"january", "february", "march",     "april",
-                                                              "may",     "june",     "july",      "august",
-                                                              "september", "october", "november", "december"};
+    static constexpr std::array<std::string_view, 12> full = {"january",   "february", "march",    "april",
+                                                              "may",       "june",     "july",     "august",
+                                                              "september", "october",  "november", "december"};
     for (std::size_t i = 0; i < months.size(); ++i) {
         if (lower == months[i] || lower == full[i] || (lower == "sept" && i == 8)) return true;
     }
@@ -78,7 +79,8 @@ std::vector<NumberToken> numberTokens(std::string_view s) {
     std::vector<NumberToken> tokens;
     std::size_t i = 0;
     while (i < s.size()) {
-        if (!isDigit(s[i]) || isWordCodePoint(codePointBefore(s, i)) || (i > 0 && (s[i - 1] == '.' || s[i - 1] == ','))) {
+        if (!isDigit(s[i]) || isWordCodePoint(codePointBefore(s, i)) ||
+            (i > 0 && (s[i - 1] == '.' || s[i - 1] == ','))) {
             // Skip the rest of a word or number this digit belongs to.
             ++i;
             while (i < s.size() && (isDigit(s[i]) || asciiLetter(s[i]))) ++i;
@@ -87,9 +89,8 @@ std::vector<NumberToken> numberTokens(std::string_view s) {
         std::size_t begin = i;
         std::size_t end = i;
         bool separators = false;
-        while (end < s.size() &&
-               (isDigit(s[end]) || ((s[end] == ',' || s[end] == '.') && end + 1 < s.size() && isDigit(s[end + 1]) &&
-                                    end > begin))) {
+        while (end < s.size() && (isDigit(s[end]) || ((s[end] == ',' || s[end] == '.') && end + 1 < s.size() &&
+                                                      isDigit(s[end + 1]) && end > begin))) {
             separators = separators || !isDigit(s[end]);
             ++end;
         }
@@ -102,8 +103,8 @@ std::vector<NumberToken> numberTokens(std::string_view s) {
 
         std::string pool = "number";
         int weight = digits >= 2 ? 1 : 0;
-        const bool yearShaped = digits == 4 && !separators && !currency &&
-                                (s[i - 4] == '1' || (s[i - 4] == '2' && s[i - 3] == '0'));
+        const bool yearShaped =
+            digits == 4 && !separators && !currency && (s[i - 4] == '1' || (s[i - 4] == '2' && s[i - 3] == '0'));
         // What is attached: "%", "s" of a decade, a short unit ("5km"), or an ordinal ending.
         std::size_t letters = end;
         while (letters < s.size() && asciiLetter(s[letters])) ++letters;
@@ -184,8 +185,10 @@ std::optional<std::string> datePool(std::string_view text) {
                 std::size_t digits = 0;
                 while (digits < part.size() && isDigit(part[digits])) ++digits;
                 if (digits == part.size()) {
-                    if (digits >= 3 && digits <= 4) year = true;
-                    else if (digits > 4) return std::nullopt;
+                    if (digits >= 3 && digits <= 4)
+                        year = true;
+                    else if (digits > 4)
+                        return std::nullopt;
                 } else if (digits == 4 && part.substr(4) == "s") {
                     year = true;
                     onlyYear = false;

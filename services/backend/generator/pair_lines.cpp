@@ -11,15 +11,15 @@ namespace {
 // Labels that head a line without being a term of the subject.
 bool labelTerm(std::string_view term) {
     static constexpr std::array<std::string_view, 24> labels = {
-        "note",    "notes",   "example",  "examples", "e.g",     "eg",      "tip",   "tips",
-        "warning", "important", "summary", "see also", "source",  "sources", "answer", "question",
-        "q",       "a",       "todo",     "homework", "reading", "remember", "hint", "key point"};
+        "note",    "notes",     "example", "examples", "e.g",     "eg",       "tip",    "tips",
+        "warning", "important", "summary", "see also", "source",  "sources",  "answer", "question",
+        "q",       "a",         "todo",    "homework", "reading", "remember", "hint",   "key point"};
     const std::string lower = lowerAscii(term);
     for (std::string_view label : labels) {
         if (lower == label) return true;
     }
-    for (std::string_view prefix : {"chapter ", "section ", "step ", "lecture ", "week ", "lesson ", "part ",
-                                    "unit ", "module ", "figure ", "table "}) {
+    for (std::string_view prefix : {"chapter ", "section ", "step ", "lecture ", "week ", "lesson ", "part ", "unit ",
+                                    "module ", "figure ", "table "}) {
         if (lower.starts_with(prefix)) return true;
     }
     return false;
@@ -27,9 +27,9 @@ bool labelTerm(std::string_view term) {
 
 // A clause ("The answer is") or a phrase left open ("the parts of") is no term.
 bool clauseWords(std::string_view term) {
-    static constexpr std::array<std::string_view, 20> verbs = {"is",   "are", "was",  "were", "be",  "has",  "have",
-                                                               "had",  "will", "can", "do",   "does", "did", "we",
-                                                               "i",    "you", "they", "it",   "this", "following"};
+    static constexpr std::array<std::string_view, 20> verbs = {
+        "is", "are",  "was", "were", "be", "has", "have", "had", "will", "can",
+        "do", "does", "did", "we",   "i",  "you", "they", "it",  "this", "following"};
     const auto words = splitWords(term);
     for (std::string_view word : words) {
         const std::string lower = lowerAscii(word);
@@ -70,10 +70,14 @@ std::optional<PairLine> splitPairLine(std::string_view line) {
         if (close == std::string_view::npos) break;
         std::string_view term = trimView(t.substr(mark.size(), close - mark.size()));
         std::string_view rest = trimView(t.substr(close + mark.size()));
-        if (term.ends_with(':')) term = trimView(term.substr(0, term.size() - 1));
-        else if (rest.starts_with(':') || rest.starts_with('-')) rest = trimView(rest.substr(1));
-        else if (rest.starts_with("\xE2\x80\x93") || rest.starts_with("\xE2\x80\x94")) rest = trimView(rest.substr(3));
-        else break;
+        if (term.ends_with(':'))
+            term = trimView(term.substr(0, term.size() - 1));
+        else if (rest.starts_with(':') || rest.starts_with('-'))
+            rest = trimView(rest.substr(1));
+        else if (rest.starts_with("\xE2\x80\x93") || rest.starts_with("\xE2\x80\x94"))
+            rest = trimView(rest.substr(3));
+        else
+            break;
         if (!acceptableTerm(term) || rest.empty()) return std::nullopt;
         return PairLine{term, static_cast<std::size_t>(term.data() - line.data()), rest,
                         static_cast<std::size_t>(rest.data() - line.data())};

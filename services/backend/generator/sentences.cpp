@@ -14,8 +14,8 @@ bool abbreviationBefore(std::string_view run, std::size_t dot) {
     const std::string word = lowerAscii(run.substr(start, dot - start));
     if (word.size() == 1 && isUpperAscii(run[start])) return true;  // an initial: "J. Watson"
     static constexpr std::array<std::string_view, 26> known = {
-        "e.g", "i.e", "etc", "vs", "dr", "mr", "mrs", "ms", "prof", "st", "jr", "sr", "fig", "no",
-        "approx", "ca", "c", "cf", "al", "vol", "pp", "p", "ed", "eq", "inc", "ltd"};
+        "e.g", "i.e",    "etc", "vs", "dr", "mr", "mrs", "ms", "prof", "st", "jr", "sr",  "fig",
+        "no",  "approx", "ca",  "c",  "cf", "al", "vol", "pp", "p",    "ed", "eq", "inc", "ltd"};
     for (std::string_view k : known) {
         if (word == k) return true;
     }

@@ -41,12 +41,13 @@ std::uint64_t stableHash(std::string_view text) {
 }
 
 bool isWordCodePoint(char32_t c) {
-    if (c < 0x80) return isUpperAscii(static_cast<char>(c)) || isLowerAscii(static_cast<char>(c)) ||
-                         isDigit(static_cast<char>(c));
+    if (c < 0x80)
+        return isUpperAscii(static_cast<char>(c)) || isLowerAscii(static_cast<char>(c)) ||
+               isDigit(static_cast<char>(c));
     if (c < 0xC0) return c == 0xAA || c == 0xB5 || c == 0xBA;  // ª µ º; the rest are symbols and spaces
-    if (c == 0xD7 || c == 0xF7) return false;                    // × ÷
-    if (c >= 0x2000 && c <= 0x2BFF) return false;                // punctuation, arrows, maths, shapes
-    if (c >= 0x3000 && c <= 0x303F) return false;                // CJK punctuation
+    if (c == 0xD7 || c == 0xF7) return false;                  // × ÷
+    if (c >= 0x2000 && c <= 0x2BFF) return false;              // punctuation, arrows, maths, shapes
+    if (c >= 0x3000 && c <= 0x303F) return false;              // CJK punctuation
     if (c >= 0xFE30 && c <= 0xFE4F) return false;
     if (c >= 0xFF00 && c <= 0xFF0F) return false;
     return c != 0xFFFD;
