@@ -136,13 +136,6 @@ void configureSmtp(Options& options, const Values& values, std::vector<std::stri
 
 }  // namespace
 
-Environment processEnvironment() {
-    return [](const std::string& name) -> std::optional<std::string> {
-        const char* value = std::getenv(name.c_str());
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    };
-}
-
 std::vector<std::string> applyExternalConfig(Options& options, const Environment& environment) {
     std::vector<std::string> notes;
     const Values values = readValues(options.dataDir, environment, notes);

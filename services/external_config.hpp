@@ -16,17 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "common/environment.hpp"
 #include "services.hpp"
 
 namespace kivora::services {
 
 inline constexpr const char* kExternalConfigFile = "kivora-services.conf";
-
-// Reads one variable; nullopt when it is not set.
-using Environment = std::function<std::optional<std::string>(const std::string& name)>;
-
-// The process's own environment.
-Environment processEnvironment();
 
 // Adds the Google provider and SMTP delivery (beside the outbox and `options.onMail`) that the
 // configuration asks for. Returns lines for the log saying what was turned on and what was refused

@@ -16,9 +16,14 @@
 #include "account/outbox.hpp"
 #include "account/table_routes.hpp"
 #include "backend/backend_routes.hpp"
+#include "backend/default_generator.hpp"
+#include "backend/generation_request.hpp"
+#include "backend/model/model_settings.hpp"
+#include "backend/pdf_text.hpp"
 #include "common/crypto.hpp"
 #include "common/database.hpp"
 #include "common/http.hpp"
+#include "common/memory_release.hpp"
 #include "services.hpp"
 
 namespace kivora::services {
@@ -28,7 +33,7 @@ using nlohmann::json;
 namespace {
 
 constexpr std::size_t kDefaultBodyLimit = 64 * 1024;
-constexpr std::size_t kGenerationBodyLimit = 25 * 1024 * 1024;
+constexpr std::size_t kGenerationBodyLimit = kMaxGenerationBodyBytes;
 constexpr const char* kAllowHeaders =
     "apikey, authorization, x-client-info, x-supabase-api-version, content-type, accept-profile, content-profile, "
     "prefer, x-retry-count";
@@ -63,19 +68,37 @@ std::expected<std::string, std::string> loadOrCreateSecret(const std::filesystem
     return text;
 }
 
-std::string readStoredKey(const std::filesystem::path& file) {
+// services.json: the address and key of the running services, and settings the user adds (the model).
+json readServicesFile(const std::filesystem::path& file) {
     std::ifstream in(file);
-    const json stored = json::parse(in, nullptr, false);
-    return stored.is_object() ? http::stringField(stored, "publishableKey") : std::string();
+    json stored = json::parse(in, nullptr, false);
+    return stored.is_object() ? stored : json::object();
 }
 
-void writeServicesFile(const std::filesystem::path& file, const std::string& url, const std::string& key) {
+// Rewrites the file with the current address and key, keeping every other member. Only the owner may read
+// it, as it may hold the model's key.
+void writeServicesFile(const std::filesystem::path& file, json contents, const std::string& url,
+                       const std::string& key) {
+    contents["url"] = url;
+    contents["publishableKey"] = key;
     const auto temporary = std::filesystem::path(file).concat(".tmp");
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << json{{"url", url}, {"publishableKey", key}}.dump(2) << "\n";
-    }
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot write " + temporary.string());
+    const std::string text = contents.dump(2) + "\n";
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    if (!written) throw std::runtime_error("cannot write " + temporary.string());
     std::filesystem::rename(temporary, file);
+}
+
+void sendTooLarge(const httplib::Request& req, httplib::Response& res) {
+    // The interface shows a backend failure's `error`; the account client reads `message`.
+    if (req.path.starts_with("/api/")) {
+        http::sendJson(res, 413, {{"error", kGenerationTooLarge}});
+    } else {
+        http::sendJson(res, 413, {{"code", "request_too_large"}, {"message", "Request body is too large"}});
+    }
 }
 
 }  // namespace
@@ -130,15 +153,17 @@ struct Server::Impl {
             res.status = 204;
             return Handled;
         }
-        // Only generation takes large bodies; elsewhere a body must announce its length so it can be refused unread.
-        if (req.has_header("Transfer-Encoding") && bodyLimit(req.path) == kDefaultBodyLimit) {
+        // Only generation takes large bodies, and its route reads (or drains) every body itself; elsewhere a body
+        // must announce its length so it can be refused unread.
+        const bool smallBody = bodyLimit(req.path) == kDefaultBodyLimit;
+        if (req.has_header("Transfer-Encoding") && smallBody) {
             http::sendJson(res, 411, {{"code", "length_required"}, {"message", "Content-Length is required"}});
             return Handled;
         }
-        if (req.has_header("Content-Length")) {
+        if (req.has_header("Content-Length") && smallBody) {
             const std::string length = req.get_header_value("Content-Length");
             if (length.size() > 12 || std::stoull("0" + length) > bodyLimit(req.path)) {
-                http::sendJson(res, 413, {{"code", "request_too_large"}, {"message", "Request body is too large"}});
+                sendTooLarge(req, res);
                 return Handled;
             }
         }
@@ -176,8 +201,9 @@ std::expected<std::unique_ptr<Server>, std::string> Server::start(Options option
         const auto secret = loadOrCreateSecret(dir / "services-secret");
         if (!secret) return std::unexpected(secret.error());
 
+        json servicesFile = readServicesFile(dir / "services.json");
         impl->key = options.publishableKey;
-        if (impl->key.empty()) impl->key = readStoredKey(dir / "services.json");
+        if (impl->key.empty()) impl->key = http::stringField(servicesFile, "publishableKey");
         if (!validPublishableKey(impl->key)) impl->key = kPublishablePrefix + crypto::randomToken(24).substr(0, 31);
 
         auto db = Database::open(dir / "services.db");
@@ -209,6 +235,7 @@ std::expected<std::unique_ptr<Server>, std::string> Server::start(Options option
 
         impl->tables = std::make_unique<TableStore>(*impl->db);
 
+        releaseLargeBlocksEagerly();
         Impl* self = impl.get();
         http.set_payload_max_length(kGenerationBodyLimit);
         http.set_read_timeout(10, 0);
@@ -221,10 +248,10 @@ std::expected<std::unique_ptr<Server>, std::string> Server::start(Options option
                             {"message", "Unexpected failure, please check server logs for more information"}});
         });
         http.set_error_handler(
-            httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
                 if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
                 if (res.status == 413) {
-                    http::sendJson(res, 413, {{"code", "request_too_large"}, {"message", "Request body is too large"}});
+                    sendTooLarge(req, res);
                 } else if (res.status == 404) {
                     http::sendJson(res, 404, {{"code", "not_found"}, {"message", "Not found"}});
                 } else if (res.status >= 400) {
@@ -235,9 +262,11 @@ std::expected<std::unique_ptr<Server>, std::string> Server::start(Options option
 
         registerAuthRoutes(http, *impl->auth);
         registerTableRoutes(http, *impl->auth, *impl->tables, impl->key);
+        if (!options.cardGenerator)
+            options.cardGenerator = defaultCardGenerator(modelSettings(servicesFile, processEnvironment()), pdfText);
         registerBackendRoutes(http, *impl->auth, *impl->tables, options.cardGenerator);
 
-        writeServicesFile(dir / "services.json", impl->baseUrl, impl->key);
+        writeServicesFile(dir / "services.json", std::move(servicesFile), impl->baseUrl, impl->key);
         impl->options = std::move(options);
         impl->thread = std::thread([self] { self->http.listen_after_bind(); });
         while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -38,7 +38,8 @@ struct OutboxMessage {
     std::filesystem::path file;
 };
 
-// Generates cards for /api/generate-cards. `request` is the validated request body.
+// Generates cards for /api/generate-cards. `request` is the validated request body. What it returns passes
+// through one normaliser before it reaches the interface.
 class CardGenerator {
 public:
     struct Failure {
@@ -79,7 +80,8 @@ struct Options {
     int signInFailuresPerAddress = 30;  // per client address
     std::chrono::seconds signInFailureWindow{15 * 60};
     std::function<void(const OutboxMessage&)> onMail;  // empty: printed to stderr
-    std::shared_ptr<CardGenerator> cardGenerator;      // empty: generation answers 501
+    // Empty: the model named in services.json or the KIVORA_MODEL_* variables, else the offline generator.
+    std::shared_ptr<CardGenerator> cardGenerator;
     std::vector<std::shared_ptr<OAuthProvider>> oauthProviders;
 };
 

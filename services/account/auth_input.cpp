@@ -26,7 +26,9 @@ std::string normaliseEmail(std::string email) { return lowerCase(std::move(email
 
 bool validEmail(const std::string& email) {
     static const std::regex pattern(R"(^[^\s@]+@[^\s@]+\.[^\s@]+$)");
-    return email.size() <= 255 && std::regex_match(email, pattern);
+    // Control characters (NUL, escape, DEL ...) never belong in an address; the pattern's \s misses most of them.
+    const bool controls = std::ranges::any_of(email, [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+    return email.size() <= 255 && !controls && std::regex_match(email, pattern);
 }
 
 std::optional<ApiError> passwordProblem(const std::string& password) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "backend/generation_source.hpp"
 #include "common/crypto.hpp"
 
 namespace kivora::services {
@@ -54,6 +55,8 @@ std::expected<json, std::string> validateGenerationRequest(const json& body) {
         if (pdf->size() / 4 * 3 > kMaxPdfBytes + 2) return std::unexpected("PDF is too large. Maximum size is 10 MB.");
         request["pdf"] = *pdf;
     } else {
+        if (codePointCount(*notes) > kMaxNotesCharacters)
+            return std::unexpected("Notes are too long. The limit is 200,000 characters.");
         request["notes"] = *notes;
     }
     return request;

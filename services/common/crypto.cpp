@@ -57,6 +57,27 @@ std::optional<std::string> base64UrlDecode(std::string_view text) {
     return out;
 }
 
+std::string base64Encode(std::string_view data) {
+    const auto variant = sodium_base64_VARIANT_ORIGINAL;
+    std::string out(sodium_base64_ENCODED_LEN(data.size(), variant), '\0');
+    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+                      variant);
+    out.resize(out.find('\0'));
+    return out;
+}
+
+std::optional<std::string> base64Decode(std::string_view text) {
+    std::string out(text.size() / 4 * 3 + 3, '\0');
+    std::size_t length = 0;
+    const char* end = nullptr;
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
+                          &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+        end != text.data() + text.size())
+        return std::nullopt;
+    out.resize(length);
+    return out;
+}
+
 bool isStandardBase64(std::string_view text) {
     std::size_t padding = 0;
     for (char c : text) {

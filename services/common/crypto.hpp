@@ -21,7 +21,9 @@ std::string uuidV4();
 
 std::string base64UrlEncode(std::string_view data);
 std::optional<std::string> base64UrlDecode(std::string_view text);
-bool isStandardBase64(std::string_view text);  // standard alphabet, padding allowed
+std::string base64Encode(std::string_view data);                 // standard alphabet with padding
+std::optional<std::string> base64Decode(std::string_view text);  // standard alphabet with padding
+bool isStandardBase64(std::string_view text);                    // standard alphabet, padding allowed
 std::string hex(std::string_view data);
 
 std::string sha256(std::string_view data);                               // raw 32 bytes

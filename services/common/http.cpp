@@ -1,5 +1,7 @@
 #include "common/http.hpp"
 
+#include "common/bounded_json.hpp"
+
 namespace kivora::services::http {
 
 using nlohmann::json;
@@ -21,7 +23,7 @@ void sendAuthError(const httplib::Request& req, httplib::Response& res, const Ap
 }
 
 std::optional<json> jsonObjectBody(const httplib::Request& req, httplib::Response& res) {
-    json body = json::parse(req.body, nullptr, false);
+    json body = parseBoundedJson(req.body);
     if (body.is_discarded() || !body.is_object()) {
         sendAuthError(req, res,
                       ApiError::make(400, "bad_json", "Could not parse request body as JSON: expected a JSON object"));

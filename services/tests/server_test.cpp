@@ -57,7 +57,9 @@ public:
 class FixedGenerator : public CardGenerator {
 public:
     std::expected<json, Failure> generate(const json& request) override {
-        return json::array({{{"type", "basic"}, {"front", request["notes"]}, {"back", "b"}}});
+        const std::string source =
+            request.value("notes", "a PDF of " + std::to_string(request.value("pdf", "").size()));
+        return json::array({{{"type", "basic"}, {"front", source.substr(0, 40)}, {"back", "b"}}});
     }
 };
 
@@ -119,22 +121,80 @@ TEST_F(ServerTest, RefusesOversizedAndMalformedBodies) {
     const auto big = http_->Post("/auth/v1/signup", keyed(), std::string(70 * 1024, ' '), "application/json");
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 413);
+    // Announcing a large body is enough: the answer comes before any of it is sent.
+    const std::string head = "POST /auth/v1/signup HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server_->port()) +
+                             "\r\napikey: " + server_->publishableKey() +
+                             "\r\nContent-Type: application/json\r\nContent-Length: 1048576\r\n\r\n";
+    EXPECT_TRUE(rawExchange(server_->port(), head).starts_with("HTTP/1.1 413")) << head;
 
-    for (const char* body : {"", "{", "[]", "\"text\"", "{\"email\": 5, \"password\": []}", "\xff\xfe"}) {
+    // Nesting past the bound is refused before any tree is built.
+    const std::string deep = std::string(100, '[') + std::string(100, ']');
+    for (const std::string& body :
+         {std::string(""), std::string("{"), std::string("[]"), std::string("\"text\""),
+          std::string(R"({"email": 5, "password": []})"), std::string("\xff\xfe"), R"({"email": )" + deep + "}"}) {
         const auto res = http_->Post("/auth/v1/token?grant_type=password", keyed(), body, "application/json");
         ASSERT_TRUE(res) << body;
         EXPECT_EQ(res->status, 400) << body;
         EXPECT_TRUE(json::parse(res->body, nullptr, false).is_object()) << res->body;
     }
-
-    const json session = signedInUser();
-    // Announcing 26 MB is enough: the answer comes before any of the body is sent.
-    const std::string head =
-        "POST /api/generate-cards HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server_->port()) +
-        "\r\nAuthorization: Bearer " + session["access_token"].get<std::string>() +
-        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(26 * 1024 * 1024) + "\r\n\r\n";
-    EXPECT_TRUE(rawExchange(server_->port(), head).starts_with("HTTP/1.1 413")) << head;
     EXPECT_EQ(http_->Get("/auth/v1/health", keyed())->status, 200);
+}
+
+TEST_F(ServerTest, GenerationTakesTheLargestValidRequestAndExplainsWhatIsTooLarge) {
+    const json session = signedInUser();
+    const httplib::Headers bearer = {{"Authorization", "Bearer " + session["access_token"].get<std::string>()}};
+    const auto post = [&](const std::string& body) {
+        return http_->Post("/api/generate-cards", bearer, body, "application/json");
+    };
+
+    // A 10 MB PDF in base64 reaches the generator.
+    std::string pdf = "%PDF-1.4\n";
+    pdf.resize(10 * 1024 * 1024, 'x');
+    const auto largest =
+        post(json{{"pdf", crypto::base64Encode(pdf)}, {"style", "mixed"}, {"count", 10}, {"deckName", "Deck"}}.dump());
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->status, 200) << largest->body.substr(0, 200);
+    EXPECT_EQ(json::parse(largest->body)["cards"][0]["front"], "a PDF of 13981016");
+
+    // Beyond the limit: 413 with a sentence the interface shows; the body is drained, so the connection goes on.
+    for (const std::string& body :
+         {std::string(15 * 1024 * 1024, ' '),
+          json{{"notes", std::string(200'001, 'a')}, {"style", "mixed"}, {"count", 10}, {"deckName", "Deck"}}.dump()}) {
+        const auto res = post(body);
+        ASSERT_TRUE(res);
+        const json answer = json::parse(res->body);
+        EXPECT_TRUE(answer["error"].is_string()) << res->body;
+        EXPECT_EQ(res->status, body.size() > 14 * 1024 * 1024 ? 413 : 400) << res->body;
+    }
+    EXPECT_EQ(
+        json::parse(
+            post(json{{"notes", std::string(200'001, 'a')}, {"style", "mixed"}, {"count", 10}, {"deckName", "Deck"}}
+                     .dump())
+                ->body)["error"],
+        "Notes are too long. The limit is 200,000 characters.");
+    // 200,000 characters of two bytes each are within the limit.
+    std::string accented;
+    for (int i = 0; i < 200'000; ++i) accented += "\xC3\xA9";
+    EXPECT_EQ(post(json{{"notes", accented}, {"style", "mixed"}, {"count", 1}, {"deckName", "Deck"}}.dump())->status,
+              200);
+
+    // Megabytes of brackets cost a scan, not a tree of millions of arrays.
+    const auto nested = post(std::string(13 * 1024 * 1024, '['));
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->status, 400);
+    EXPECT_TRUE(json::parse(nested->body)["error"].is_string());
+    EXPECT_EQ(http_->Get("/auth/v1/health", keyed())->status, 200);
+}
+
+TEST_F(ServerTest, SignUpRefusesAddressesWithControlCharacters) {
+    for (const std::string& email : {std::string("a\0b@example.com", 15), std::string("a\x01@example.com"),
+                                     std::string("esc\x1b@example.com"), std::string("del\x7f@example.com")}) {
+        const auto res = http_->Post("/auth/v1/signup", keyed(),
+                                     json{{"email", email}, {"password", "long enough"}}.dump(), "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400) << res->body;
+        EXPECT_EQ(json::parse(res->body)["msg"], "Unable to validate email address: invalid format") << res->body;
+    }
 }
 
 TEST_F(ServerTest, RecordsEachSuccessfulGeneration) {
@@ -193,3 +253,47 @@ TEST_F(ServerTest, ConfiguredProviderCompletesAPkceSignIn) {
 }
 
 }  // namespace
+
+TEST(DefaultGenerator, MakesCardsOfflineWhenNoModelIsConfigured) {
+    const auto dir = tempDir();
+    Options options;
+    options.dataDir = dir;
+    OutboxMessage mail;
+    options.onMail = [&](const OutboxMessage& m) { mail = m; };
+    auto server = Server::start(std::move(options));
+    ASSERT_TRUE(server.has_value()) << server.error();
+    httplib::Client http("127.0.0.1", (*server)->port());
+    const httplib::Headers keyed = {{"apikey", (*server)->publishableKey()}};
+    http.Post("/auth/v1/signup", keyed, R"({"email":"o@example.com","password":"long enough"})", "application/json");
+    const auto verified = http.Post("/auth/v1/verify", keyed,
+                                    json{{"email", "o@example.com"}, {"token", mail.secret}, {"type", "signup"}}.dump(),
+                                    "application/json");
+    const httplib::Headers bearer = {
+        {"Authorization", "Bearer " + json::parse(verified->body)["access_token"].get<std::string>()}};
+
+    const std::string notes =
+        "- Osmosis: the movement of water across a membrane\n- Diffusion: the spreading of particles\n"
+        "- Mitosis: division of the nucleus\n- Meiosis: division that halves the chromosomes\n";
+    const auto made = http.Post("/api/generate-cards", bearer,
+                                json{{"notes", notes}, {"style", "quiz"}, {"count", 3}, {"deckName", "Cells"}}.dump(),
+                                "application/json");
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->status, 200) << made->body;
+    const json cards = json::parse(made->body)["cards"];
+    EXPECT_EQ(cards.size(), 3u);
+    for (const json& card : cards) EXPECT_TRUE(card["type"] == "mc" || card["type"] == "tf") << card.dump();
+
+    const auto nothing = http.Post("/api/generate-cards", bearer,
+                                   json{{"notes", "We had a lovely walk and talked for hours."},
+                                        {"style", "mixed"},
+                                        {"count", 10},
+                                        {"deckName", "x"}}
+                                       .dump(),
+                                   "application/json");
+    ASSERT_TRUE(nothing);
+    EXPECT_EQ(nothing->status, 422);
+    EXPECT_NE(json::parse(nothing->body)["error"].get<std::string>().find("Kivora works best with study notes"),
+              std::string::npos);
+    server->reset();
+    std::filesystem::remove_all(dir);
+}

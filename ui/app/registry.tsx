@@ -10,10 +10,10 @@ import {
   FileUp,
   Play,
   Plus,
-  Sparkles,
   SunMoon,
 } from "lucide-react";
 import { profileDestination, signInDestination } from "../features/account";
+import { createDestination } from "../features/create";
 import { decksDestinations } from "../features/decks";
 import { ExportAllDialog, exportAllDecksAsFiles, ExportDeckDialog } from "../features/export";
 import { homeDestination as home } from "../features/home";
@@ -27,7 +27,6 @@ import type { ScreenId } from "../model/types";
 import { useAppStore } from "../store/store";
 import { AiLogo } from "./AiLogo";
 import { BackToDecks } from "./BackToDecks";
-import { placeholderScreen } from "./ScreenPlaceholder";
 
 export interface Registry {
   /** In the order the rail and the palette list them. */
@@ -43,13 +42,7 @@ const store = () => useAppStore.getState();
 const { decks, deck: deckScreen } = decksDestinations({ exportDeck: ExportDeckDialog, exportAll: ExportAllDialog });
 const deck: Destination = { ...deckScreen, above: BackToDecks };
 
-const create: Destination = {
-  screen: "screen-create",
-  component: placeholderScreen({ title: "Create", subtitle: "Generate cards from your notes.", icon: Sparkles }),
-  needsUser: true,
-  withRail: true,
-  rail: { label: "Create", icon: AiLogo },
-};
+const create: Destination = { ...createDestination, rail: { label: "Create", icon: AiLogo } };
 
 const importCards: Destination = importDestination;
 

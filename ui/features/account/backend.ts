@@ -1,4 +1,5 @@
 // Calls to the backend API, authorised by the current account session.
+import type { GenerationReply, GenerationRequestBody } from "../../model/generation";
 import { runtimeConfig } from "../../platform/runtime-config";
 import { getStoredSession } from "./services";
 
@@ -20,48 +21,18 @@ export async function deleteAccountOnServer(userId: string): Promise<boolean> {
   return response.ok;
 }
 
-export type GenerationStyle = "mixed" | "simple" | "fill-in-blank" | "quiz";
-
-export interface GenerationRequest {
-  notes?: string;
-  pdf?: string;
-  style: GenerationStyle;
-  count: number;
-  deckName: string;
-  deckId?: string;
-}
-
-export type GeneratedCard =
-  | { type: "basic" | "reverse"; front: string; back: string }
-  | { type: "cloze"; text: string }
-  | { type: "tf"; statement: string; answer: boolean }
-  | { type: "mc"; question: string; options: string[]; answer: number }
-  | { type: "code"; question: string; answer: string; language: string };
-
-export interface GenerationResponse {
-  ok: boolean;
-  status: number;
-  cards?: GeneratedCard[];
-  error?: string;
-}
-
-/** Sends a generation request; cancel it through `signal`. */
-export async function generateCards(request: GenerationRequest, signal?: AbortSignal): Promise<GenerationResponse> {
-  const body: GenerationRequest = { style: request.style, count: request.count, deckName: request.deckName };
+/** Sends a generation request; cancel it through `signal`. A body that is not JSON rejects with the parser's message. */
+export async function generateCards(request: GenerationRequestBody, signal?: AbortSignal): Promise<GenerationReply> {
+  const body: GenerationRequestBody = { style: request.style, count: request.count, deckName: request.deckName };
   if (request.notes) body.notes = request.notes;
   if (request.pdf) body.pdf = request.pdf;
   if (request.deckId) body.deckId = request.deckId;
   const response = await postJson("/api/generate-cards", body, signal);
-  let parsed: { cards?: unknown; error?: unknown } = {};
-  try {
-    parsed = (await response.json()) as typeof parsed;
-  } catch {
-    // A body that is not JSON leaves only the status to go by.
-  }
+  const parsed = (await response.json()) as { cards?: unknown; error?: unknown } | null;
   return {
     ok: response.ok,
     status: response.status,
-    cards: Array.isArray(parsed.cards) ? (parsed.cards as GeneratedCard[]) : undefined,
-    error: typeof parsed.error === "string" ? parsed.error : undefined,
+    cards: parsed?.cards,
+    error: typeof parsed?.error === "string" ? parsed.error : undefined,
   };
 }

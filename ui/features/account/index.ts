@@ -25,3 +25,5 @@ export const profileDestination: Destination = {
 export { AuthScreen, ProfileScreen, UserAvatar };
 export { handleDeepLink } from "./deep-link";
 export { followSignInChanges, storedSessionUser } from "./session";
+export { generateCards } from "./backend";
+export { deleteGeneration, listGenerations, type GenerationRecord } from "./services";

@@ -6,6 +6,8 @@ import { useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 export interface SegmentedOption<T extends string> {
   value: T;
   label: string;
+  /** A line shown below the option while the pointer rests on it (or the keyboard is on it). */
+  tip?: string;
 }
 
 export interface SegmentedProps<T extends string> {
@@ -77,6 +79,9 @@ export function Segmented<T extends string>({ options, value, onChange, label }:
             data-active={active}
             tabIndex={active || (selectedIndex < 0 && index === 0) ? 0 : -1}
             className="kv-segmented-option"
+            data-tip={option.tip}
+            data-tip-place={option.tip ? "below" : undefined}
+            aria-description={option.tip}
             onClick={() => onChange(option.value)}
           >
             {option.label}
