@@ -236,21 +236,66 @@ TEST(OfflineGenerator, ReadsThePdfThroughItsReaderAndReportsItsMessage) {
     EXPECT_EQ(refused.error().message, "This file is not a PDF.");
 }
 
-TEST(OfflineGenerator, FalseStatementsSwapInATermOrNumberOfTheSameNotes) {
-    const Notes notes(readNotes("history.md"));
-    const json cards = generateOfflineCards(notes.text(), "quiz", 20);
-    std::size_t falseOnes = 0;
-    for (const json& card : cards) {
-        if (card["type"] != "tf" || card["answer"].get<bool>()) continue;
-        const std::string statement = card["statement"];
-        if (!std::isdigit(static_cast<unsigned char>(statement[0]))) continue;
-        ++falseOnes;
-        // "1919 – Armistice ends ..." is the line "1918 – Armistice ends ..." with another year of the notes.
-        const std::string year = statement.substr(0, 4);
-        EXPECT_TRUE(notes.has(year));
-        EXPECT_TRUE(notes.has(statement.substr(4))) << statement;
+// The words of `text`, lower case, with the punctuation around them dropped.
+std::vector<std::string> wordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    for (std::string_view word : generator::splitWords(text)) {
+        std::string w = generator::lowerAscii(word);
+        while (!w.empty() && std::ispunct(static_cast<unsigned char>(w.back()))) w.pop_back();
+        if (!w.empty()) words.push_back(std::move(w));
     }
-    EXPECT_GE(falseOnes, 2u);
+    return words;
+}
+
+// A false statement is a line or sentence of the notes with one short run of words swapped for another run
+// that the notes also hold.
+TEST(OfflineGenerator, FalseStatementsSwapInATermOrNumberOfTheSameNotes) {
+    std::size_t falseOnes = 0;
+    for (const char* file : {"glossary.md", "biology.txt", "history.md", "code_notes.md"}) {
+        const Notes notes(readNotes(file));
+        std::vector<std::vector<std::string>> sources;
+        std::istringstream lines(notes.text());
+        for (std::string line; std::getline(lines, line);) {
+            for (std::size_t start = 0; start < line.size();) {
+                std::size_t stop = line.find(". ", start);
+                if (stop == std::string::npos) stop = line.size();
+                sources.push_back(wordsOf(line.substr(start, stop - start)));
+                start = stop + 1;
+            }
+        }
+        for (const char* style : {"quiz", "mixed"}) {
+            for (const json& card : generateOfflineCards(notes.text(), style, 20)) {
+                if (card["type"] != "tf" || card["answer"].get<bool>()) continue;
+                ++falseOnes;
+                const std::string text = card["statement"];
+                if (text.find(" stands for ") != std::string::npos) {
+                    // "DNA stands for Adenosine triphosphate": both names are the notes', wrongly paired.
+                    EXPECT_TRUE(notes.hasParts(text)) << text;
+                    continue;
+                }
+                const auto statement = wordsOf(text);
+                bool explained = false;
+                for (const auto& source : sources) {
+                    std::size_t prefix = 0;
+                    while (prefix < statement.size() && prefix < source.size() && statement[prefix] == source[prefix])
+                        ++prefix;
+                    std::size_t suffix = 0;
+                    while (suffix + prefix < statement.size() && suffix + prefix < source.size() &&
+                           statement[statement.size() - 1 - suffix] == source[source.size() - 1 - suffix])
+                        ++suffix;
+                    const std::size_t swappedIn = statement.size() - prefix - suffix;
+                    const std::size_t swappedOut = source.size() - prefix - suffix;
+                    if (swappedIn == 0 || swappedOut == 0 || swappedIn > 5 || swappedOut > 5) continue;
+                    std::string in;
+                    for (std::size_t i = prefix; i < prefix + swappedIn; ++i)
+                        in += (in.empty() ? "" : " ") + statement[i];
+                    explained = explained || notes.has(in);
+                }
+                EXPECT_TRUE(explained) << file << ": " << card.dump();
+            }
+        }
+    }
+    EXPECT_GE(falseOnes, 6u);
 }
 
 }  // namespace

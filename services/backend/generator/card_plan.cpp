@@ -71,9 +71,11 @@ public:
     std::vector<Chosen> plan(const std::vector<Fact>& ranked, std::size_t cap) {
         for (const Fact& fact : ranked) {
             if (chosen_.size() == count_) break;
-            for (CardType type : candidates(fact, cap)) {
-                if (take(fact, type)) break;
-            }
+            const auto types = candidates(fact, cap);
+            const bool taken = std::ranges::any_of(types, [&](CardType type) { return take(fact, type, false); });
+            // A true statement when a false one was due, only if the fact can make nothing else.
+            if (!taken && std::ranges::find(types, CardType::TrueFalse) != types.end())
+                take(fact, CardType::TrueFalse, true);
         }
         return std::move(chosen_);
     }
@@ -95,9 +97,15 @@ private:
 
     bool wantFalse() const { return falseCount_ <= trueCount_; }
 
-    bool take(const Fact& fact, CardType type) {
+    bool take(const Fact& fact, CardType type, bool trueWhenFalseDue) {
+        // One card per sentence: a second would give the first away, or state it once true and once false.
+        if (sources_.contains(fact.source)) return false;
         auto card = writeCard(fact, type, distractors_, wantFalse());
-        if (!card || !fronts_.insert(frontKey(*card)).second) return false;
+        if (!card) return false;
+        if (type == CardType::TrueFalse && wantFalse() && (*card)["answer"].get<bool>() && !trueWhenFalseDue)
+            return false;
+        if (!fronts_.insert(frontKey(*card)).second) return false;
+        sources_.insert(fact.source);
         if (type == CardType::TrueFalse) ((*card)["answer"].get<bool>() ? trueCount_ : falseCount_) += 1;
         ++counts_[slot(type)];
         ++turn_;
@@ -110,6 +118,7 @@ private:
     const Distractors& distractors_;
     std::vector<Chosen> chosen_;
     std::set<std::string> fronts_;
+    std::set<std::size_t> sources_;
     std::array<std::size_t, kTypes> counts_{};
     std::size_t trueCount_ = 0;
     std::size_t falseCount_ = 0;

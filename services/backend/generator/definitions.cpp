@@ -105,6 +105,8 @@ std::optional<DefinitionMatch> findDefinition(std::string_view sentence) {
     if (!verb || best == 0) return std::nullopt;
 
     std::string_view subject = trimView(s.substr(0, best));
+    // "X, in this context, means ...": an aside before the verb leaves no plain subject.
+    if (subject.ends_with(',')) return std::nullopt;
     // An opening clause "In biology, a cell is ..." leaves the part after its comma.
     if (const std::size_t comma = subject.rfind(", "); comma != std::string_view::npos)
         subject = trimView(subject.substr(comma + 2));

@@ -41,17 +41,19 @@ bool connector(std::string_view word) {
            word == "der" || word == "du" || word == "da";
 }
 
+// Words written with a capital for their place or by habit (sentence openers, pronouns, months), which do not
+// start a name.
 bool commonCapitalised(std::string_view word) {
-    static constexpr std::array<std::string_view, 40> words = {
-        "I",         "The",      "A",      "An",       "In",     "On",        "At",       "It",
-        "This",      "That",     "These",  "Those",    "They",   "We",        "He",       "She",
-        "When",      "Where",    "While",  "After",    "Before", "During",    "Monday",   "Tuesday",
-        "Wednesday", "Thursday", "Friday", "Saturday", "Sunday", "January",   "February", "March",
-        "April",     "May",      "June",   "July",     "August", "September", "October",  "November"};
-    for (std::string_view w : words) {
-        if (word == w) return true;
-    }
-    return word == "December";
+    static constexpr std::array<std::string_view, 70> words = {
+        "I",        "The",       "A",       "An",       "In",       "On",      "At",        "It",       "This",
+        "That",     "These",     "Those",   "They",     "We",       "He",      "She",       "You",      "Your",
+        "Our",      "Their",     "His",     "Her",      "Its",      "If",      "Unless",    "When",     "Where",
+        "While",    "After",     "Before",  "During",   "For",      "To",      "And",       "But",      "Or",
+        "With",     "By",        "From",    "As",       "Of",       "So",      "Such",      "Any",      "All",
+        "Each",     "No",        "Not",     "Some",     "Monday",   "Tuesday", "Wednesday", "Thursday", "Friday",
+        "Saturday", "Sunday",    "January", "February", "March",    "April",   "May",       "June",     "July",
+        "August",   "September", "October", "November", "December", "Also",    "However"};
+    return std::ranges::find(words, word) != words.end();
 }
 
 }  // namespace

@@ -132,8 +132,7 @@ bool closesSentence(std::string_view line) {
     return last == '.' || last == '!' || last == '?' || last == ':' || last == ';';
 }
 
-// Prose lines become runs: wrapped lines are joined, while lines that each stand alone (short lines that do
-// not end a sentence, each starting a new thought) stay apart.
+// Prose lines become runs: wrapped lines are joined, while lines that each stand alone stay apart.
 void addProse(const std::vector<Line>& lines, std::size_t section, std::vector<Block>& blocks) {
     std::size_t longest = 0;
     for (const Line& line : lines) longest = std::max(longest, trimView(line.text).size());
@@ -158,18 +157,33 @@ void addProse(const std::vector<Line>& lines, std::size_t section, std::vector<B
             run.push_back(' ');
         run += text;
         if (i + 1 == lines.size()) break;
+        // Wrapped prose has long lines of similar length; a short line, or a block of short lines, is a thought
+        // of its own ("bread prices rose sharply in 1788").
+        // A capital at the start of the next line starts a thought too: notes list points line by line far more
+        // often than a wrapped sentence goes on with a name.
         const std::string_view next = trimView(lines[i + 1].text);
+        const bool shortLine = longest < 50 || text.size() * 10 < longest * 6;
         const bool nextStartsThought = !next.empty() && (isUpperAscii(next[0]) || isDigit(next[0]));
-        const bool shortLine = text.size() * 10 < longest * 6;
-        if (closesSentence(text) || hasPairSeparator(next) || (nextStartsThought && shortLine)) flush();
+        if (closesSentence(text) || hasPairSeparator(next) || shortLine || nextStartsThought) flush();
     }
     flush();
 }
 
 }  // namespace
 
+// "Lecture 4 - The French Revolution", "Chapter 2: Cells": a numbered part of a course names what follows.
+bool labelledHeading(std::string_view t) {
+    const std::string lower = lowerAscii(t.substr(0, 12));
+    for (std::string_view label :
+         {"lecture ", "chapter ", "unit ", "week ", "part ", "section ", "lesson ", "module ", "topic "}) {
+        if (lower.starts_with(label) && t.size() > label.size() && isDigit(t[label.size()])) return true;
+    }
+    return false;
+}
+
 bool headingLike(std::string_view line) {
     const std::string_view t = trimView(line);
+    if (labelledHeading(t)) return t.size() <= 80 && wordCount(t) <= 12;
     if (t.empty() || t.size() > 60 || wordCount(t) > 8) return false;
     if (!isUpperAscii(t[0]) && !isDigit(t[0])) return false;
     const char last = t.back();

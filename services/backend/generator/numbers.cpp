@@ -79,10 +79,12 @@ std::vector<NumberToken> numberTokens(std::string_view s) {
     std::vector<NumberToken> tokens;
     std::size_t i = 0;
     while (i < s.size()) {
-        if (!isDigit(s[i]) || isWordCodePoint(codePointBefore(s, i)) ||
-            (i > 0 && (s[i - 1] == '.' || s[i - 1] == ','))) {
-            // Skip the rest of a word or number this digit belongs to.
+        if (!isDigit(s[i])) {
             ++i;
+            continue;
+        }
+        if (isWordCodePoint(codePointBefore(s, i)) || (i > 0 && (s[i - 1] == '.' || s[i - 1] == ','))) {
+            // A digit inside a word ("H2O") or after a decimal point: skip the rest of it.
             while (i < s.size() && (isDigit(s[i]) || asciiLetter(s[i]))) ++i;
             continue;
         }
@@ -155,6 +157,7 @@ std::vector<NumberToken> numberTokens(std::string_view s) {
                 if (pool == "number" && yearShaped) pool = "year", weight = 4;
             }
         }
+        i = end;
         if (end < s.size() && isWordCodePoint(codePointAt(s, end))) continue;
         tokens.push_back({begin, end, std::move(pool), weight});
     }
