@@ -6,6 +6,7 @@ import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openKivora, runKivora, type KivoraPage } from "../harness/index";
 import { followToApplication, startOpenIdProvider, type OpenIdProvider } from "../harness/openid-provider";
+import { MARK_RELEASE_NOTES_SEEN, skipOnboardingInPage } from "../harness/sign-up";
 
 const lin = {
   sub: "104375926105728394021",
@@ -63,6 +64,12 @@ describe("Google sign-in", () => {
     await continueWithGoogle();
     await toast("Welcome to Kivora!");
     await onScreen("screen-home");
+    // A new user meets the introduction; the release notes are marked read so they stay away.
+    await page.evaluate(MARK_RELEASE_NOTES_SEEN);
+    await skipOnboardingInPage(page);
+    // Release notes that opened before they were marked read close with Escape.
+    if (await page.getByRole("dialog").count()) await page.keyboard.press("Escape");
+    await page.getByRole("dialog").waitFor({ state: "detached" });
     expect(await page.evaluate(() => localStorage.getItem("kivora-first-name"))).toBe("Lin");
 
     await page.getByRole("button", { name: "Profile", exact: true }).click();

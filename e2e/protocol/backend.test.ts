@@ -49,18 +49,38 @@ describe('/api/delete-account', () => {
 })
 
 describe('/api/generate-cards', () => {
-  it('checks the caller and the request, then reports that generation is not available', async () => {
+  it('checks the caller and the request, makes cards offline and records the generation', async () => {
     const user = await confirmedUser(services)
-    const request = { notes: 'Mitochondria make ATP.', style: 'mixed', count: 10, deckName: 'Biology' }
+    const notes = [
+      '# Cells',
+      '- Mitochondrion: the organelle where aerobic respiration releases energy',
+      '- Ribosome: the site of protein synthesis',
+      '- Chloroplast: the organelle that absorbs light for photosynthesis',
+      '- Nucleus: contains the genetic material of the cell',
+    ].join('\n')
+    const request = { notes, style: 'quiz', count: 3, deckName: 'Biology' }
     expect((await post('/api/generate-cards', null, request)).status).toBe(401)
     expect((await post('/api/generate-cards', user.session.access_token, { ...request, count: 0 })).status).toBe(400)
     expect((await post('/api/generate-cards', user.session.access_token, { ...request, style: 'odd' })).status).toBe(400)
     const both = await post('/api/generate-cards', user.session.access_token, { ...request, pdf: 'JVBERi0=' })
     expect(both.status).toBe(400)
 
+    const nothing = await post('/api/generate-cards', user.session.access_token, {
+      ...request,
+      notes: 'Mitochondria make ATP.',
+    })
+    expect(nothing.status).toBe(422)
+    expect(nothing.body.error).toMatch(/Kivora works best with study notes/)
+
     const answer = await post('/api/generate-cards', user.session.access_token, request)
-    expect(answer).toEqual({ status: 501, body: { error: 'Card generation is not available yet' } })
-    const history = await user.supabase.from('ai_generations').select('id').eq('user_id', user.user.id)
-    expect(history.data).toEqual([])
+    expect(answer.status).toBe(200)
+    const cards = answer.body.cards as { type: string }[]
+    expect(cards).toHaveLength(3)
+    for (const card of cards) expect(['mc', 'tf']).toContain(card.type)
+    const history = await user.supabase
+      .from('ai_generations')
+      .select('deck_name, card_count, generation_mode')
+      .eq('user_id', user.user.id)
+    expect(history.data).toEqual([{ deck_name: 'Biology', card_count: 3, generation_mode: 'quiz' }])
   })
 })
