@@ -4,6 +4,9 @@
 
 #include <glib.h>
 
+#include "common/environment.hpp"
+#include "release_manifest.hpp"
+
 namespace kivora {
 
 namespace {
@@ -28,13 +31,22 @@ RuntimeConfig computeRuntimeConfig(const std::filesystem::path& dataDir, std::op
     config.accountServiceKey =
         std::string_view(KIVORA_ACCOUNT_URL) == kLocal && local ? local->publishableKey : std::string(key);
     config.backendUrl = resolve(KIVORA_BACKEND_URL, local);
-    config.updateManifestUrl = KIVORA_UPDATE_MANIFEST_URL;
+    config.updateManifestUrl = updaterSettings({}).manifestUrl;
     config.termsUrl = KIVORA_TERMS_URL;
     config.privacyUrl = KIVORA_PRIVACY_URL;
     config.dataDir = dataDir.string();
     if (const char* home = g_get_home_dir()) config.homeDir = home;
     config.bridgeToken = std::move(bridgeToken);
     return config;
+}
+
+updater::UpdaterSettings updaterSettings(const std::filesystem::path& executable) {
+    updater::UpdaterSettings built{.manifestUrl = KIVORA_UPDATE_MANIFEST_URL,
+                                   .publicKey = KIVORA_UPDATER_PUBKEY,
+                                   .currentVersion = KIVORA_VERSION,
+                                   .platform = std::string(updater::kPlatform),
+                                   .executable = executable};
+    return updater::withEnvironment(std::move(built), services::processEnvironment());
 }
 
 }  // namespace kivora
