@@ -6,6 +6,7 @@
 
 #include "common/environment.hpp"
 #include "release_manifest.hpp"
+#include "version.hpp"
 
 namespace kivora {
 
@@ -24,7 +25,7 @@ std::string resolve(std::string_view configured, const std::optional<LocalServic
 RuntimeConfig computeRuntimeConfig(const std::filesystem::path& dataDir, std::optional<std::string> bridgeToken,
                                    const std::optional<LocalServiceAddresses>& local) {
     RuntimeConfig config;
-    config.version = KIVORA_VERSION;
+    config.version = kivoraVersion();
     config.platform = "linux";
     config.accountServiceUrl = resolve(KIVORA_ACCOUNT_URL, local);
     const std::string_view key = KIVORA_ACCOUNT_KEY;
@@ -43,7 +44,7 @@ RuntimeConfig computeRuntimeConfig(const std::filesystem::path& dataDir, std::op
 updater::UpdaterSettings updaterSettings(const std::filesystem::path& executable) {
     updater::UpdaterSettings built{.manifestUrl = KIVORA_UPDATE_MANIFEST_URL,
                                    .publicKey = KIVORA_UPDATER_PUBKEY,
-                                   .currentVersion = KIVORA_VERSION,
+                                   .currentVersion = kivoraVersion(),
                                    .platform = std::string(updater::kPlatform),
                                    .executable = executable};
     return updater::withEnvironment(std::move(built), services::processEnvironment());

@@ -32,6 +32,7 @@
 #include "options.hpp"
 #include "self_restart.hpp"
 #include "single_instance.hpp"
+#include "version.hpp"
 
 namespace kivora {
 
@@ -223,7 +224,7 @@ int runApplication(const std::string& executable, const std::vector<std::string>
         return options ? 0 : 2;
     }
     if (options->version) {
-        std::cout << "Kivora " << KIVORA_VERSION << std::endl;
+        std::cout << "Kivora " << kivoraVersion() << std::endl;
         return 0;
     }
 
