@@ -44,7 +44,8 @@ describe.skipIf(!available.ok)("window restart", () => {
 
     const document = JSON.stringify({ decks: [{ name: "Written just before the restart" }] });
     expect(await session.executeAsync(postScript, [{ command: "write_data", text: document }])).toEqual({ json: "true" });
-    await session.execute(sendScript, [{ command: "restart_app", args: "{}" }]);
+    // The driver may lose the page before it hears the script finish.
+    await session.execute(sendScript, [{ command: "restart_app", args: "{}" }]).catch(() => undefined);
 
     // The old web view's processes end; the new window, made after the new
     // instance claimed its socket, has its own.
@@ -54,6 +55,7 @@ describe.skipIf(!available.ok)("window restart", () => {
     expect(readFileSync(`/proc/${pid}/cmdline`, "utf8")).toBe(cmdline);
     // The restarted instance listens again: a later launch hands over to it.
     expect((await runKivora(["kivora://after-restart"], { dataDir, env: { DISPLAY: display.name } })).code).toBe(0);
-    expect(JSON.parse(readFileSync(join(dataDir, "kivora-data.json"), "utf8"))).toEqual(JSON.parse(document));
+    // The new page may have filled in its defaults since; the decks written before the restart are there.
+    expect(JSON.parse(readFileSync(join(dataDir, "kivora-data.json"), "utf8")).decks).toEqual(JSON.parse(document).decks);
   });
 });
