@@ -6,7 +6,7 @@
 #include <signal.h>
 
 #include "common/limited_process.hpp"
-#include "common/unique_fd.hpp"
+#include "unique_fd.hpp"
 
 using namespace kivora::services;
 using namespace std::chrono_literals;
