@@ -9,6 +9,7 @@
 #include "unique_fd.hpp"
 
 using namespace kivora::services;
+using kivora::UniqueFd;
 using namespace std::chrono_literals;
 using End = ProcessOutcome::End;
 
