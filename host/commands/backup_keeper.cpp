@@ -62,6 +62,8 @@ void BackupKeeper::backUpAtStart() {
     background_.post([this] {
         auto text = datafile::readData(dataDir_);
         if (text && *text) copyNow(**text);
+        // Counting the copies of earlier runs now keeps the first listing quick.
+        list();
     });
 }
 

@@ -48,7 +48,7 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
     // In the background: a copy of the data file when it holds a document that
-    // differs from the newest copy.
+    // differs from the newest copy; then the copies are counted for listing.
     void backUpAtStart();
     // After a save wrote `document`: when the newest copy is thirty minutes old
     // or more, a copy of it is taken in the background. Cheap otherwise.
