@@ -10,7 +10,7 @@
 
 namespace kivora {
 
-// The data file service and the link opener, the import commands, and the
+// The data file service and the link opener, the backups, the import commands, and the
 // shell's own commands for `window` (empty functions in browser mode).
 std::vector<NamedCommand> applicationCommands(EventHub& events, WindowControl window);
 
