@@ -3,48 +3,16 @@
 // same cards, and a 20,000-note Anki result taken to preview rows and added to
 // a new deck.
 //
-// The TypeScript modules are bundled once with the interface's own Vite into a
-// temporary folder and imported from there, so what runs is what the app ships.
-//
 //   node bench/formats.bench.mjs      (or bench/run formats)
 
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
 import { performance } from "node:perf_hooks";
-import { build } from "vite";
+import { withUiModules } from "./ui-modules.mjs";
 
-const uiDir = fileURLToPath(new URL("../ui/", import.meta.url));
-
-const outDir = mkdtempSync(join(tmpdir(), "kivora-formats-bench-"));
-try {
-  await build({
-    configFile: false,
-    root: uiDir,
-    logLevel: "silent",
-    build: {
-      ssr: true,
-      outDir,
-      emptyOutDir: true,
-      minify: false,
-      target: "node20",
-      rollupOptions: {
-        input: {
-          formats: join(uiDir, "model/formats/index.ts"),
-          transfer: join(uiDir, "model/transfer/index.ts"),
-          defaults: join(uiDir, "model/defaults.ts"),
-        },
-        output: { format: "es", entryFileNames: "[name].mjs" },
-      },
-    },
-  });
-  const load = (name) => import(pathToFileURL(join(outDir, `${name}.mjs`)).href);
-  const [formats, transfer, defaults] = await Promise.all([load("formats"), load("transfer"), load("defaults")]);
-  run(formats, transfer, defaults);
-} finally {
-  rmSync(outDir, { recursive: true, force: true });
-}
+await withUiModules({
+  formats: "model/formats/index.ts",
+  transfer: "model/transfer/index.ts",
+  defaults: "model/defaults.ts",
+}, run);
 
 function run({ readDelimited, cardsToDelimitedText }, { previewFromCsv, previewFromAnki, addToNewDeck }, { freshAppData }) {
   const ROWS = 50_000;

@@ -1,48 +1,16 @@
 // Scheduling benchmarks: FSRS-6 next() calls per second, scheduleReview(), and the
 // daily study queue over a document of 100,000 cards in 200 decks, half of them due.
 //
-// The TypeScript modules are bundled once with the interface's own Vite into a
-// temporary folder and imported from there, so what runs is what the app ships.
-//
 //   node bench/scheduling.bench.mjs      (or bench/run-scheduling)
 
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
 import { performance } from "node:perf_hooks";
-import { build } from "vite";
+import { withUiModules } from "./ui-modules.mjs";
 
-const uiDir = fileURLToPath(new URL("../ui/", import.meta.url));
-
-const outDir = mkdtempSync(join(tmpdir(), "kivora-sched-bench-"));
-try {
-  await build({
-    configFile: false,
-    root: uiDir,
-    logLevel: "silent",
-    build: {
-      ssr: true,
-      outDir,
-      emptyOutDir: true,
-      minify: false,
-      target: "node20",
-      rollupOptions: {
-        input: {
-          fsrs: join(uiDir, "model/scheduling/fsrs.ts"),
-          review: join(uiDir, "model/scheduling/review.ts"),
-          queue: join(uiDir, "model/scheduling/queue.ts"),
-        },
-        output: { format: "es", entryFileNames: "[name].mjs" },
-      },
-    },
-  });
-  const load = (name) => import(pathToFileURL(join(outDir, `${name}.mjs`)).href);
-  const [fsrs, review, queue] = await Promise.all([load("fsrs"), load("review"), load("queue")]);
-  run(fsrs, review, queue);
-} finally {
-  rmSync(outDir, { recursive: true, force: true });
-}
+await withUiModules({
+  fsrs: "model/scheduling/fsrs.ts",
+  review: "model/scheduling/review.ts",
+  queue: "model/scheduling/queue.ts",
+}, run);
 
 function run({ createScheduler, emptyCard, State }, { scheduleReview }, { buildStudyQueue, dueCards, remainingNewToday }) {
   const DAY = 86_400_000;

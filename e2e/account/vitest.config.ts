@@ -1,15 +1,5 @@
-import { fileURLToPath } from "node:url";
-import { defineConfig } from "vitest/config";
+import { e2eSuite } from "../harness/suite-config";
 
 // The account paths end to end: `kivora --serve` with its embedded services,
 // a temporary data folder and headless Chromium.
-export default defineConfig({
-  test: {
-    root: fileURLToPath(new URL(".", import.meta.url)),
-    include: ["*.test.ts"],
-    environment: "node",
-    fileParallelism: false,
-    testTimeout: 90_000,
-    hookTimeout: 60_000,
-  },
-});
+export default e2eSuite(import.meta.url, { testTimeout: 90_000 });

@@ -1,15 +1,5 @@
-import { fileURLToPath } from "node:url";
-import { defineConfig } from "vitest/config";
+import { e2eSuite } from "../harness/suite-config";
 
 // Decks and cards end to end: `kivora --serve` with its embedded services, a
 // seeded data file in a temporary data folder, Chromium and the real window.
-export default defineConfig({
-  test: {
-    root: fileURLToPath(new URL(".", import.meta.url)),
-    include: ["*.test.ts"],
-    environment: "node",
-    fileParallelism: false,
-    testTimeout: 180_000,
-    hookTimeout: 60_000,
-  },
-});
+export default e2eSuite(import.meta.url);

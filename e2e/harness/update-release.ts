@@ -7,10 +7,16 @@
 //   ...the page offers release.version, installs it and restarts in place...
 //   await release.close();
 //
+// Error states: release.editManifest(...) publishes another manifest (a signature
+// by another key from signRelease with makeReleaseKey, a lower version, only another
+// platform); release.server.stallAfter(n) makes the download stall, which the host
+// notices within a second or two (for a small n) with env KIVORA_UPDATER_STALL_BYTES_PER_SECOND=1000
+// and KIVORA_UPDATER_STALL_SECONDS=1; KIVORA_UPDATER_MAX_BYTES=1000 makes it oversize.
+//
 // The running copy lives in a temporary folder of its own, so installing the
 // update never replaces the build's executable.
 import { spawnSync } from "node:child_process";
-import { chmodSync, copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { chmodSync, copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
 import { tmpdir } from "node:os";
@@ -26,6 +32,14 @@ export const nextVersion = kivoraVersion.replace(/^(\d+)\.(\d+)\.(\d+).*$/, (_, 
 /** The build's newer twin: the same application reporting `nextVersion`. */
 export function nextKivoraBinary(): string {
   return join(dirname(kivoraBinary()), "next/kivora");
+}
+
+/** latest.json as scripts/release writes it. */
+export interface ReleaseManifest {
+  version: string;
+  notes?: string;
+  pub_date: string;
+  platforms: Record<string, { url: string; signature: string }>;
 }
 
 export interface ReleaseKey {
@@ -44,12 +58,12 @@ export function makeReleaseKey(dir: string): ReleaseKey {
 }
 
 /** Signs `binary` with scripts/release into `outDir`; returns the manifest it wrote. */
-export function signRelease(options: { binary: string; key: ReleaseKey; baseUrl: string; outDir: string; notes?: string }): Record<string, unknown> {
+export function signRelease(options: { binary: string; key: ReleaseKey; baseUrl: string; outDir: string; notes?: string }): ReleaseManifest {
   const args = ["--binary", options.binary, "--key", options.key.secretKey, "--base-url", options.baseUrl, "--out", options.outDir];
   if (options.notes !== undefined) args.push("--notes", options.notes);
   const run = spawnSync(join(repoRoot, "scripts/release"), args, { encoding: "utf8" });
   if (run.status !== 0) throw new Error(`scripts/release failed: ${run.stderr || run.error}`);
-  return JSON.parse(readFileSync(join(options.outDir, "latest.json"), "utf8")) as Record<string, unknown>;
+  return JSON.parse(readFileSync(join(options.outDir, "latest.json"), "utf8")) as ReleaseManifest;
 }
 
 export interface ReleaseServer {
@@ -58,12 +72,15 @@ export interface ReleaseServer {
   manifestUrl: string;
   /** Every path requested, in order. */
   requests: string[];
+  /** From now on, executables stop after `bytes` bytes and the connection hangs (null: whole again). */
+  stallAfter(bytes: number | null): void;
   close(): Promise<void>;
 }
 
 /** Serves the files of `dir` at /updates/ on loopback. */
 export async function startReleaseServer(dir: string): Promise<ReleaseServer> {
   const requests: string[] = [];
+  let stallAfter: number | null = null;
   const server: Server = createServer((req, res) => {
     const path = new URL(req.url ?? "/", "http://localhost").pathname;
     requests.push(path);
@@ -71,7 +88,9 @@ export async function startReleaseServer(dir: string): Promise<ReleaseServer> {
     if (!name || name.includes("/") || name.startsWith(".")) return void res.writeHead(404).end();
     try {
       const body = readFileSync(join(dir, name));
-      res.writeHead(200, { "Content-Type": name.endsWith(".json") ? "application/json" : "application/octet-stream", "Content-Length": body.length });
+      const json = name.endsWith(".json");
+      res.writeHead(200, { "Content-Type": json ? "application/json" : "application/octet-stream", "Content-Length": body.length });
+      if (!json && stallAfter !== null) return void res.write(body.subarray(0, stallAfter));
       res.end(body);
     } catch {
       res.writeHead(404).end();
@@ -83,7 +102,12 @@ export async function startReleaseServer(dir: string): Promise<ReleaseServer> {
     baseUrl,
     manifestUrl: `${baseUrl}latest.json`,
     requests,
-    close: () => new Promise<void>((done) => server.close(() => done())),
+    stallAfter: (bytes) => (stallAfter = bytes),
+    close: () =>
+      new Promise<void>((done) => {
+        server.closeAllConnections();
+        server.close(() => done());
+      }),
   };
 }
 
@@ -94,11 +118,13 @@ export interface PreparedUpdate {
   installedBinary: string;
   /** The environment that points the host at the release server and key. */
   env: Record<string, string>;
-  manifest: Record<string, unknown>;
+  manifest: ReleaseManifest;
   server: ReleaseServer;
   key: ReleaseKey;
   /** The folder the release server publishes (latest.json and the signed executable). */
   releaseDir: string;
+  /** Rewrites the published latest.json (a downgrade, another platform, a foreign signature...). */
+  editManifest(edit: (manifest: ReleaseManifest) => void): void;
   close(): Promise<void>;
 }
 
@@ -117,13 +143,19 @@ export async function prepareUpdate(options: { notes?: string } = {}): Promise<P
     copyFileSync(kivoraBinary(), installedBinary);
     chmodSync(installedBinary, 0o755);
     return {
-      version: String(manifest.version),
+      version: manifest.version,
       installedBinary,
       env: { KIVORA_UPDATE_MANIFEST_URL: server.manifestUrl, KIVORA_UPDATER_PUBKEY: key.publicKeyBase64 },
       manifest,
       server,
       key,
       releaseDir,
+      editManifest(edit) {
+        const path = join(releaseDir, "latest.json");
+        const edited = JSON.parse(readFileSync(path, "utf8")) as ReleaseManifest;
+        edit(edited);
+        writeFileSync(path, JSON.stringify(edited, null, 2));
+      },
       async close() {
         await server.close();
         rmSync(root, { recursive: true, force: true });

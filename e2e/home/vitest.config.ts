@@ -1,16 +1,6 @@
-import { fileURLToPath } from "node:url";
-import { defineConfig } from "vitest/config";
+import { e2eSuite } from "../harness/suite-config";
 
 // The dashboard and the statistics end to end: `kivora --serve` with its
 // embedded services, a seeded data file with weeks of history, Chromium and
 // the real window.
-export default defineConfig({
-  test: {
-    root: fileURLToPath(new URL(".", import.meta.url)),
-    include: ["*.test.ts"],
-    environment: "node",
-    fileParallelism: false,
-    testTimeout: 180_000,
-    hookTimeout: 120_000,
-  },
-});
+export default e2eSuite(import.meta.url, { hookTimeout: 120_000 });

@@ -15,11 +15,31 @@ describe("signed updates in browser mode", () => {
 
   beforeAll(async () => {
     release = await prepareUpdate({ notes: "Faster reviews" });
-    kivora = await openKivora({ binary: release.installedBinary, env: release.env });
+    // A download that stalls for a second is given up.
+    const stall = { KIVORA_UPDATER_STALL_BYTES_PER_SECOND: "1000", KIVORA_UPDATER_STALL_SECONDS: "1" };
+    kivora = await openKivora({ binary: release.installedBinary, env: { ...release.env, ...stall } });
   });
   afterAll(async () => {
     await kivora?.close();
     await release?.close();
+  });
+
+  it("offers nothing for another platform, and leaves the running copy as it was when the download stalls", async () => {
+    const { page } = kivora;
+    const installed = readFileSync(release.installedBinary);
+    const published = structuredClone(release.manifest);
+    release.editManifest((manifest) => {
+      manifest.platforms = { "windows-x86_64": manifest.platforms["linux-x86_64"]! };
+    });
+    expect(await invokeInPage(page, "check_update")).toBeNull();
+
+    release.editManifest((manifest) => Object.assign(manifest, published));
+    expect(await invokeInPage(page, "check_update")).toMatchObject({ version: nextVersion });
+    release.server.stallAfter(100);
+    const stalled = await invokeInPage<{ error: string }>(page, "download_and_install_update");
+    expect(stalled.error).toMatch(/^The download stalled/);
+    expect(readFileSync(release.installedBinary).equals(installed)).toBe(true);
+    release.server.stallAfter(null);
   });
 
   it("offers, installs and restarts into the newer signed build", async () => {

@@ -1,13 +1,3 @@
-import { defineConfig } from "vitest/config";
-import { fileURLToPath } from "node:url";
+import { e2eSuite } from "../harness/suite-config";
 
-export default defineConfig({
-  test: {
-    root: fileURLToPath(new URL(".", import.meta.url)),
-    include: ["**/*.test.ts"],
-    environment: "node",
-    testTimeout: 120_000,
-    hookTimeout: 60_000,
-    fileParallelism: false,
-  },
-});
+export default e2eSuite(import.meta.url, { include: ["**/*.test.ts"], testTimeout: 120_000 });

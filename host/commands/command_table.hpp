@@ -10,12 +10,17 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+namespace kivora::backups {
+class BackupKeeper;
+}
 
 namespace kivora {
 
@@ -53,11 +58,15 @@ struct ShellServices {
     std::function<std::optional<std::filesystem::path>(const OpenFileRequest&)> pickFile;
     // Hands a web address to the desktop's default handler; true when accepted.
     std::function<bool(const std::string&)> openUri;
+    // Shows a folder in the desktop's file manager; true when accepted.
+    std::function<bool(const std::filesystem::path&)> openFolder = {};
 };
 
 struct CommandContext {
     std::filesystem::path dataDir;  // created by the data-file commands at every call
     ShellServices shell;
+    // The automatic copies of the data file; absent where none are kept.
+    std::shared_ptr<backups::BackupKeeper> backups = {};
 };
 
 using CommandHandler = std::function<HandlerResult(const Json& args, const CommandContext&)>;

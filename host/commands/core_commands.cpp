@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "backup_keeper.hpp"
 #include "data_file_service.hpp"
 #include "open_external.hpp"
 
@@ -43,7 +44,9 @@ CommandResult readData(const Json&, const CommandContext& ctx) {
 CommandResult writeData(const Json& args, const CommandContext& ctx) {
     auto data = stringView(args, "data");
     if (!data) return std::unexpected(data.error());
-    return Json(datafile::writeData(ctx.dataDir, data->get()));
+    const bool written = datafile::writeData(ctx.dataDir, data->get());
+    if (written && ctx.backups) ctx.backups->afterSave(data->get());
+    return Json(written);
 }
 
 CommandResult deleteData(const Json&, const CommandContext& ctx) { return Json(datafile::deleteData(ctx.dataDir)); }
@@ -61,8 +64,9 @@ CommandResult openExternal(const Json& args, const CommandContext& ctx) {
     return Json(ctx.shell.openUri(*url));
 }
 
-constexpr std::array<std::string_view, 4> kDataFileCommands{"read_data", "write_data", "delete_data",
-                                                            "backup_pre_migration_data"};
+// Restoring a backup and setting a damaged file aside replace the data file too.
+constexpr std::array<std::string_view, 6> kDataFileCommands{
+    "read_data", "write_data", "delete_data", "backup_pre_migration_data", "restore_backup", "set_aside_data_file"};
 
 }  // namespace
 

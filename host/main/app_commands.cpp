@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "backup_commands.hpp"
 #include "core_commands.hpp"
 #include "import_commands.hpp"
 
@@ -12,6 +13,7 @@ std::vector<NamedCommand> applicationCommands(EventHub& events, WindowControl wi
     const auto append = [&commands](std::vector<NamedCommand> part) {
         commands.insert(commands.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     };
+    append(backupCommands());
     append(importCommands());
     append(shellCommands(events, std::move(window)));
     append(updater::updaterCommands(

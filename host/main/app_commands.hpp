@@ -18,8 +18,8 @@ struct UpdaterWiring {
     updater::RestartHooks restart;
 };
 
-// The data file service and the link opener, the import commands, the shell's
-// own commands for `window` (empty functions in browser mode) and the updater's.
+// The data file service and the link opener, the backups, the import commands, the
+// shell's own commands for `window` (empty functions in browser mode) and the updater's.
 std::vector<NamedCommand> applicationCommands(EventHub& events, WindowControl window, UpdaterWiring updates);
 
 }  // namespace kivora

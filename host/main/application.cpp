@@ -17,6 +17,7 @@
 #include "app_assets.hpp"
 #include "app_commands.hpp"
 #include "app_config.hpp"
+#include "backup_keeper.hpp"
 #include "bridge_server.hpp"
 #include "data_file_service.hpp"
 #include "data_folder.hpp"
@@ -68,6 +69,7 @@ struct Session {
     EventHub events;
     std::unique_ptr<AppAssets> assets;
     std::unique_ptr<MainWindow> window;  // desktop mode only
+    std::shared_ptr<backups::BackupKeeper> backups;
     std::unique_ptr<CommandDispatcher> commands;
     std::unique_ptr<BridgeServer> server;  // browser mode only
     std::promise<RuntimeConfig> config;    // what the page is told, once the services run
@@ -166,7 +168,7 @@ int runBrowserMode(Session& session, const Options& options, std::optional<int> 
     const bool haveDisplay = displayAvailable() && gtk_init_check(nullptr, nullptr);
     session.commands = std::make_unique<CommandDispatcher>(
         applicationCommands(session.events, WindowControl{}, session.updates()),
-        CommandContext{session.dataDir, desktopServices(haveDisplay, [] { return nullptr; })});
+        CommandContext{session.dataDir, desktopServices(haveDisplay, [] { return nullptr; }), session.backups});
     session.server = std::make_unique<BridgeServer>(token, *session.assets, *session.commands);
     // After an update the page waits at the old address; should that port be
     // taken meanwhile, any free one serves.
@@ -197,7 +199,7 @@ int runDesktopMode(Session& session, const Options& options) {
     MainWindow& window = *session.window;
     session.commands = std::make_unique<CommandDispatcher>(
         applicationCommands(session.events, window.control(), session.updates()),
-        CommandContext{session.dataDir, desktopServices(true, [&window] { return window.window(); })});
+        CommandContext{session.dataDir, desktopServices(true, [&window] { return window.window(); }), session.backups});
     window.connectCommands(*session.commands);
     session.events.attach([&window](const std::string& event, const nlohmann::json& payload) {
         runOnMainThread([&window, event, payload] { window.emit(event, payload); });
@@ -247,6 +249,8 @@ int runApplication(const std::string& executable, const std::vector<std::string>
         return 1;
     }
     datafile::removeStaleTemporaryFiles(session->dataDir);
+    session->backups = std::make_shared<backups::BackupKeeper>(session->dataDir);
+    session->backups->backUpAtStart();
     // An address given to this first launch waits until the page listens for it.
     if (auto link = firstDeepLink(arguments)) session->events.emit(kDeepLinkEvent, *link);
 
@@ -263,6 +267,7 @@ int runApplication(const std::string& executable, const std::vector<std::string>
     instance.reset();
     if (session->server) session->server->stop();
     if (session->commands) session->commands->finishDataFileCommands();
+    session->backups->finishPending();
     if (session->restartRequested) {
         // The services close their database before the new process opens it.
         session->services.reset();

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "staged_file.hpp"
+
 namespace kivora::updater {
 
 namespace fs = std::filesystem;
@@ -17,11 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string systemError(const std::string& what, int error) { return what + ": " + std::strerror(error) + "."; }
-
-bool syncFolder(const fs::path& folder) {
-    UniqueFd fd{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    return fd && ::fsync(fd.get()) == 0;
-}
 
 }  // namespace
 
@@ -57,8 +54,7 @@ Outcome<StagedExecutable> StagedExecutable::create(const fs::path& target) {
 }
 
 Outcome<bool> StagedExecutable::commit() {
-    struct stat info{};
-    const mode_t mode = ::stat(target_.c_str(), &info) == 0 ? (info.st_mode & 0777) | 0111 : 0755;
+    const mode_t mode = (modeOr(target_, 0755) & 0777) | 0111;
     if (::fchmod(fd_.get(), mode) != 0) return Failure(systemError("The update cannot be made executable", errno));
     if (::fsync(fd_.get()) != 0) return Failure(systemError("The update cannot be saved", errno));
     if (::rename(path_.c_str(), target_.c_str()) != 0)

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <optional>
 
-#include "common/unique_fd.hpp"
+#include "unique_fd.hpp"
 
 namespace kivora::services {
 

@@ -6,9 +6,10 @@
 #include <signal.h>
 
 #include "common/limited_process.hpp"
-#include "common/unique_fd.hpp"
+#include "unique_fd.hpp"
 
 using namespace kivora::services;
+using kivora::UniqueFd;
 using namespace std::chrono_literals;
 using End = ProcessOutcome::End;
 

@@ -17,6 +17,7 @@
 
 #include "backend/model/model_generator.hpp"
 #include "backend/model/model_settings.hpp"
+#include "http_sign_up.hpp"
 #include "services.hpp"
 #include "temp_folder.hpp"
 
@@ -154,12 +155,8 @@ TEST(ModelEndpoint, CardsFromTheModelPassTheNormaliserOnTheRealRoute) {
     auto server = Server::start(std::move(options));
     ASSERT_TRUE(server.has_value()) << server.error();
     httplib::Client http("127.0.0.1", (*server)->port());
-    const httplib::Headers keyed = {{"apikey", (*server)->publishableKey()}};
-    http.Post("/auth/v1/signup", keyed, R"({"email":"m@example.com","password":"long enough"})", "application/json");
-    const auto verified = http.Post("/auth/v1/verify", keyed,
-                                    json{{"email", "m@example.com"}, {"token", mail.secret}, {"type", "signup"}}.dump(),
-                                    "application/json");
-    const std::string token = json::parse(verified->body)["access_token"];
+    const std::string token =
+        test_support::signUpOverHttp(http, (*server)->publishableKey(), "m@example.com", mail)["access_token"];
 
     const auto res =
         http.Post("/api/generate-cards", {{"Authorization", "Bearer " + token}}, kRequest.dump(), "application/json");

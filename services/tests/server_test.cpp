@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 #include "common/crypto.hpp"
+#include "http_sign_up.hpp"
 #include "services.hpp"
 
 using namespace kivora::services;
@@ -85,12 +86,7 @@ protected:
     httplib::Headers keyed() const { return {{"apikey", server_->publishableKey()}}; }
 
     json signedInUser() {
-        http_->Post("/auth/v1/signup", keyed(), R"({"email":"u@example.com","password":"long enough"})",
-                    "application/json");
-        const auto verified = http_->Post(
-            "/auth/v1/verify", keyed(),
-            json{{"email", "u@example.com"}, {"token", mail_.secret}, {"type", "signup"}}.dump(), "application/json");
-        return json::parse(verified->body);
+        return test_support::signUpOverHttp(*http_, server_->publishableKey(), "u@example.com", mail_);
     }
 
     std::filesystem::path dir_;
@@ -263,13 +259,8 @@ TEST(DefaultGenerator, MakesCardsOfflineWhenNoModelIsConfigured) {
     auto server = Server::start(std::move(options));
     ASSERT_TRUE(server.has_value()) << server.error();
     httplib::Client http("127.0.0.1", (*server)->port());
-    const httplib::Headers keyed = {{"apikey", (*server)->publishableKey()}};
-    http.Post("/auth/v1/signup", keyed, R"({"email":"o@example.com","password":"long enough"})", "application/json");
-    const auto verified = http.Post("/auth/v1/verify", keyed,
-                                    json{{"email", "o@example.com"}, {"token", mail.secret}, {"type", "signup"}}.dump(),
-                                    "application/json");
-    const httplib::Headers bearer = {
-        {"Authorization", "Bearer " + json::parse(verified->body)["access_token"].get<std::string>()}};
+    const json session = test_support::signUpOverHttp(http, (*server)->publishableKey(), "o@example.com", mail);
+    const httplib::Headers bearer = {{"Authorization", "Bearer " + session["access_token"].get<std::string>()}};
 
     const std::string notes =
         "- Osmosis: the movement of water across a membrane\n- Diffusion: the spreading of particles\n"

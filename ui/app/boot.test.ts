@@ -47,15 +47,15 @@ describe("boot", () => {
   });
 
   it.each([
-    { name: "the data file is not JSON", file: "{oops", storedUser: async () => ada },
-    { name: "the account service throws", file: null, storedUser: async () => Promise.reject(new Error("offline")) },
-  ])("falls back to the sign-in screen when $name", async ({ file, storedUser }) => {
+    { name: "the data file is not JSON", file: "{oops", storedUser: async () => ada, screen: "screen-recovery" },
+    { name: "the account service throws", file: null, storedUser: async () => Promise.reject(new Error("offline")), screen: "screen-auth" },
+  ])("logs the failure and shows $screen when $name", async ({ file, storedUser, screen }) => {
     const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
     fake.file = file;
     const store = createAppStore();
-    await expect(boot({ store, storedUser })).resolves.toBe("screen-auth");
+    await expect(boot({ store, storedUser })).resolves.toBe(screen);
     expect(error).toHaveBeenCalledWith("[boot] Initialisation failed", expect.any(Error));
-    expect(store.getState().screen).toBe("screen-auth");
+    expect(store.getState().screen).toBe(screen);
     expect(fake.count("write_data")).toBe(0);
   });
 

@@ -1,6 +1,7 @@
 // The start of the interface: restore the account session, load the data
 // file, then show the home dashboard to a signed-in user and the sign-in
-// screen to everyone else. Any failure lands on the sign-in screen.
+// screen to everyone else. A data file that cannot be read or parsed leads to
+// the recovery screen; any other failure lands on the sign-in screen.
 import { storedSessionUser } from "../features/account";
 import type { ScreenId } from "../model/types";
 import { useAppStore, type AppStoreHook, type UserLike } from "../store/store";
@@ -37,7 +38,7 @@ async function runBoot(store: AppStoreHook, storedUser: () => Promise<UserLike |
     screen = user ? "screen-home" : "screen-auth";
   } catch (error) {
     console.error("[boot] Initialisation failed", error);
-    screen = "screen-auth";
+    screen = store.getState().dataFileProblem !== null ? "screen-recovery" : "screen-auth";
   }
   navigateTo(screen);
   return screen;

@@ -13,6 +13,7 @@ describe("registry", () => {
       "screen-home",
       "screen-import",
       "screen-profile",
+      "screen-recovery",
       "screen-settings",
       "screen-stats",
       "screen-study",
@@ -23,7 +24,9 @@ describe("registry", () => {
     expect(new Set(ids).size).toBe(ids.length);
   });
 
-  it("lets only the sign-in screen be reached without an account", () => {
-    expect(REGISTRY.destinations.filter((d) => !d.needsUser).map((d) => d.screen)).toEqual(["screen-auth"]);
+  it("lets only the sign-in screen be reached without an account; the recovery screen only from boot", () => {
+    expect(REGISTRY.destinations.filter((d) => !d.needsUser).map((d) => d.screen)).toEqual(["screen-auth", "screen-recovery"]);
+    const recovery = REGISTRY.destinations.find((d) => d.screen === "screen-recovery")!;
+    expect([recovery.rail, recovery.palette, recovery.navigationKey, recovery.holdsKeys]).toEqual([undefined, undefined, undefined, true]);
   });
 });

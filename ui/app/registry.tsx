@@ -13,6 +13,7 @@ import {
   SunMoon,
 } from "lucide-react";
 import { profileDestination, signInDestination } from "../features/account";
+import { recoveryDestination } from "../features/backups";
 import { createDestination } from "../features/create";
 import { decksDestinations } from "../features/decks";
 import { ExportAllDialog, exportAllDecksAsFiles, ExportDeckDialog } from "../features/export";
@@ -80,7 +81,7 @@ const deckCommands: DeckCommand[] = [
 ];
 
 export const REGISTRY: Registry = {
-  destinations: [signInDestination, home, decks, deck, stats, create, importCards, settings, profileDestination, study, complete],
+  destinations: [signInDestination, home, decks, deck, stats, create, importCards, settings, profileDestination, study, complete, recoveryDestination],
   commands,
   deckCommands,
 };

@@ -26,6 +26,8 @@ export function useGlobalKeys(): void {
         case "toggle-fullscreen":
           return void toggleFullscreen();
         case "open-palette":
+          // Until the user has chosen what to do with a damaged data file, nothing leads away.
+          if (store.dataFileProblem !== null) return;
           return store.setCommandPaletteOpen(true);
         case "navigate":
           return store.navigateTo(action.screen);

@@ -171,4 +171,5 @@ export type ScreenId =
   | "screen-settings"
   | "screen-import"
   | "screen-profile"
-  | "screen-create";
+  | "screen-create"
+  | "screen-recovery";

@@ -37,6 +37,10 @@ export interface HostCall {
 export class FakeHost {
   file: string | null = null;
   backup: string | null = null;
+  /** The automatic copies by name, for `restore_backup`. */
+  copies = new Map<string, string>();
+  /** Files moved aside by `set_aside_data_file` or a restore over a damaged file. */
+  setAside: string[] = [];
   /** When set, `read_data` fails as for an unreadable file. */
   readError: string | null = null;
   /** When false, `write_data` reports failure (disk full, no rights). */
@@ -74,6 +78,22 @@ export class FakeHost {
     return outcome;
   });
 
+  /** What the host does with the data file it replaces: copy a document, move anything else aside. */
+  private keepCurrent(): void {
+    let readable = this.readError === null;
+    if (readable && this.file !== null) {
+      try {
+        readable = typeof JSON.parse(this.file) === "object";
+      } catch {
+        readable = false;
+      }
+    }
+    if (!readable) this.setAside.push(this.file ?? "(unreadable)");
+    else if (this.file !== null) this.copies.set(`copy-${this.copies.size}`, this.file);
+    this.file = null;
+    this.readError = null;
+  }
+
   private perform(command: string, args: Record<string, unknown>): unknown {
     switch (command) {
       case "read_data":
@@ -90,6 +110,17 @@ export class FakeHost {
         if (this.backup !== null || !this.writable) return false;
         this.backup = args.data as string;
         return true;
+      case "restore_backup": {
+        const copy = this.copies.get(args.name as string);
+        if (copy === undefined) return { error: "there is no backup called " + String(args.name) };
+        this.keepCurrent();
+        this.file = copy;
+        return { restored: args.name };
+      }
+      case "set_aside_data_file":
+        if (this.file === null && this.readError === null) return { error: "there is no data file" };
+        this.keepCurrent();
+        return { name: "kivora-data.corrupt-x.json" };
       default:
         return new Error(`unknown command ${command}`);
     }

@@ -21,7 +21,8 @@ TEST(ApplicationCommands, HoldEveryCommandTheInterfaceCallsOnce) {
          {"read_data", "write_data", "delete_data", "backup_pre_migration_data", "open_external", "pick_image",
           "pick_csv", "pick_kivora_file", "read_dropped_file", "pick_apkg", "parse_anki_decks", "parse_dropped_apkg",
           "parse_apkg_bytes", "events_ready", "is_fullscreen", "set_fullscreen",
-          "is_notification_permission_granted", "check_update", "download_and_install_update", "restart_app"})
+          "is_notification_permission_granted", "list_backups", "restore_backup", "set_aside_data_file",
+          "open_backups_folder", "check_update", "download_and_install_update", "restart_app"})
         EXPECT_TRUE(commands.has(name)) << name;
 }
 

@@ -83,6 +83,13 @@ ShellServices desktopServices(bool haveDisplay, std::function<GtkWindow*()> pare
         GErrorPtr error(raw);
         return launched;
     };
+    services.openFolder = [haveDisplay](const std::filesystem::path& folder) {
+        if (!haveDisplay) return false;
+        GError* raw = nullptr;
+        GCharPtr uri(g_filename_to_uri(folder.c_str(), nullptr, &raw));
+        GErrorPtr error(raw);
+        return uri && g_app_info_launch_default_for_uri(uri.get(), nullptr, nullptr);
+    };
     return services;
 }
 

@@ -89,9 +89,9 @@ export function GeneratedCardEditor({ card, onSave, onCancel }: GeneratedCardEdi
           {area("statement", "Statement", draft.statement, (statement) => patch({ statement }))}
           <fieldset className="gen-field gen-tf">
             <legend className="gen-field-label">Answer:</legend>
-            <div className="gen-choice-row">
+            <div className="choice-chips">
               {[true, false].map((value) => (
-                <label key={String(value)} className="gen-choice" data-checked={draft.answer === value}>
+                <label key={String(value)} className="choice-chip" data-checked={draft.answer === value}>
                   <input type="radio" name={`${id}-tf`} checked={draft.answer === value} onChange={() => patch({ answer: value })} />
                   {value ? "True" : "False"}
                 </label>

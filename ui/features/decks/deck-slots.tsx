@@ -18,4 +18,4 @@ const EditDeck: DeckDialogComponent = ({ deck, onClose }) => {
 
 const MergeDeck: DeckDialogComponent = ({ deck, onClose }) => <MergeDeckFlow targetId={deck.id} onClose={onClose} />;
 
-export const deckScreenSlots: DeckScreenSlots = { editDeck: EditDeck, mergeDeck: MergeDeck, importIntoDeck: ImportIntoDeckDialog };
+export const deckScreenSlots: Omit<DeckScreenSlots, "exportDeck"> = { editDeck: EditDeck, mergeDeck: MergeDeck, importIntoDeck: ImportIntoDeckDialog };

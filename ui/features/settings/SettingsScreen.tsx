@@ -1,5 +1,6 @@
 // The settings screen: every preference as a row writing at once, where the
-// data file lives, help, and the footer with the version and reviews logged.
+// data file lives and its backups, help, and the footer with the version and
+// reviews logged.
 import { useState } from "react";
 import { AnimatePresence } from "motion/react";
 import { ChevronRight, HardDrive, Keyboard } from "lucide-react";
@@ -43,6 +44,8 @@ import type { Settings } from "../../model/types";
 import { CHANGE_LOG, newestEntry } from "../../model/whats-new";
 import { runtimeConfig } from "../../platform/runtime-config";
 import { useAppStore } from "../../store/store";
+import { BACKUPS_HINT, BACKUPS_LABEL } from "../../model/backups";
+import { BackupList, OpenBackupsFolderButton } from "../backups";
 import { WhatsNewDialog } from "../onboarding";
 import { cancelReminder, scheduleReminder } from "../reminders";
 import { SettingsRow, SettingsSection } from "./SettingsSection";
@@ -149,6 +152,10 @@ export function SettingsScreen() {
             </p>
           </div>
         </div>
+        <SettingsRow label={BACKUPS_LABEL} hint={BACKUPS_HINT}>
+          <OpenBackupsFolderButton />
+        </SettingsRow>
+        <BackupList />
       </SettingsSection>
 
       <SettingsSection title={HELP.title} delayMs={HELP.delayMs}>

@@ -5,7 +5,8 @@
 // saved by the subscription below, except the one just loaded (already on
 // disk) and the one put in place of a deleted file (written by the next change).
 import { defaultStats, freshAppData } from "../../model/defaults";
-import { readDocument } from "../load";
+import { invoke } from "../../platform/native";
+import { DataFileError, readDocument } from "../load";
 import type { Persistence } from "../persistence";
 import type { AppData, Settings } from "../../model/types";
 import type { SliceCreator } from "./types";
@@ -13,7 +14,13 @@ import type { SliceCreator } from "./types";
 export interface DocumentState {
   appData: AppData | null;
   isDataLoaded: boolean;
+  /** Why the data file could not be loaded (unreadable or not a document); null otherwise. While
+   *  it is set no document is held, so nothing can be saved over the damaged file. */
+  dataFileProblem: string | null;
 }
+
+/** The outcome of replacing the data file: done, or the host's reason. */
+export type ReplaceOutcome = { ok: true } | { ok: false; error: string };
 
 export interface DocumentActions {
   /** Loads and upgrades the data file once; concurrent calls share one load. Rejects when the file cannot be read or parsed. */
@@ -35,6 +42,12 @@ export interface DocumentActions {
    *  old document, and discards the document and any study session in memory. True when the
    *  host removed the file. */
   deleteDataFile(): Promise<boolean>;
+  /** Puts the automatic copy `name` in place of the data file and loads it: the saves already
+   *  sent land first, the document in memory is never saved after it, and any study session is
+   *  forgotten. The host keeps the replaced file (a backup, or a damaged file set aside). */
+  restoreBackup(name: string): Promise<ReplaceOutcome>;
+  /** After a failed load: moves the damaged data file aside and starts a fresh document. */
+  startWithEmptyData(): Promise<ReplaceOutcome>;
 }
 
 export type DocumentSlice = DocumentState & DocumentActions;
@@ -44,11 +57,43 @@ export function createDocumentSlice(persistence: Persistence): SliceCreator<Docu
     let loading: Promise<void> | null = null;
     // The document that must not be saved when it enters the store.
     let unsavedDocument: AppData | null = null;
+    // While the data file is being replaced, changes to the old document are not saved.
+    let replacing = false;
 
     api.subscribe((state, previous) => {
       const { appData } = state;
-      if (appData && appData !== previous.appData && appData !== unsavedDocument) persistence.save(appData);
+      if (appData && appData !== previous.appData && appData !== unsavedDocument && !replacing) persistence.save(appData);
     });
+
+    const showLoaded = (appData: AppData) => {
+      unsavedDocument = appData;
+      set({ appData, isDataLoaded: true, dataFileProblem: null });
+    };
+
+    /** Runs `change` on the data file once every save sent has landed, then loads the file anew. */
+    const replaceDataFile = async (change: () => Promise<string | null>): Promise<ReplaceOutcome> => {
+      if (replacing) return { ok: false, error: "the data file is already being replaced" };
+      replacing = true;
+      try {
+        await persistence.drain();
+        persistence.discard();
+        const error = await change().catch((failure: unknown) => String(failure));
+        if (error !== null) return { ok: false, error };
+        get().forgetStudySession();
+        const appData = await readDocument((data) => persistence.saveNow(data));
+        set({ currentDeckId: null });
+        showLoaded(appData);
+        return { ok: true };
+      } catch (error) {
+        return { ok: false, error: String(error) };
+      } finally {
+        replacing = false;
+      }
+    };
+
+    /** The host's reason from a command's `{error}` reply, or null when it succeeded. */
+    const hostError = (reply: unknown): string | null =>
+      typeof reply === "object" && reply !== null && "error" in reply ? String((reply as { error: unknown }).error) : null;
 
     const updateDocument = (recipe: (data: AppData) => AppData) => {
       const current = get().appData;
@@ -69,13 +114,14 @@ export function createDocumentSlice(persistence: Persistence): SliceCreator<Docu
     return {
       appData: null,
       isDataLoaded: false,
+      dataFileProblem: null,
 
       loadData: () => {
         if (get().isDataLoaded) return Promise.resolve();
         loading ??= readDocument((data) => persistence.saveNow(data))
-          .then((appData) => {
-            unsavedDocument = appData;
-            set({ appData, isDataLoaded: true });
+          .then(showLoaded, (error: unknown) => {
+            if (error instanceof DataFileError) set({ dataFileProblem: error.message });
+            throw error;
           })
           .finally(() => {
             loading = null;
@@ -95,6 +141,12 @@ export function createDocumentSlice(persistence: Persistence): SliceCreator<Docu
         discardDocument();
         return persistence.remove();
       },
+      restoreBackup: (name) => replaceDataFile(async () => hostError(await invoke<unknown>("restore_backup", { name }))),
+      startWithEmptyData: () =>
+        replaceDataFile(async () => {
+          if (get().dataFileProblem === null) return "the data file was loaded";
+          return hostError(await invoke<unknown>("set_aside_data_file"));
+        }),
     };
   };
 }

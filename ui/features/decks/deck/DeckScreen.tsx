@@ -31,7 +31,6 @@ import { CardToolbar } from "./CardToolbar";
 import { DeckHeader, type DeckMenuEntry } from "./DeckHeader";
 import { DeckPicker } from "../dialogs/DeckPicker";
 import { EmptyDeck } from "./EmptyDeck";
-import { PlaceholderDialog } from "./PlaceholderDialog";
 import { UnsavedChangesDialog } from "./UnsavedChangesDialog";
 import { useEscape } from "./use-escape";
 import { useStableCallback } from "./use-stable-callback";
@@ -41,20 +40,13 @@ import "./deck.css";
 export type DeckDialogComponent = ComponentType<{ deck: Deck; onClose(): void }>;
 
 export interface DeckScreenSlots {
-  editDeck?: DeckDialogComponent;
-  mergeDeck?: DeckDialogComponent;
-  exportDeck?: DeckDialogComponent;
-  importIntoDeck?: DeckDialogComponent;
+  editDeck: DeckDialogComponent;
+  mergeDeck: DeckDialogComponent;
+  exportDeck: DeckDialogComponent;
+  importIntoDeck: DeckDialogComponent;
 }
 
 type SlotName = keyof DeckScreenSlots;
-
-const SLOT_TITLES: Record<SlotName, string> = {
-  editDeck: "Edit deck",
-  mergeDeck: "Merge deck",
-  exportDeck: "Export",
-  importIntoDeck: "Import",
-};
 
 const MENU_SLOTS: Record<Exclude<DeckMenuEntry, "duplicate">, SlotName> = {
   edit: "editDeck",
@@ -80,7 +72,7 @@ type DialogState =
   | { kind: "unsaved"; targetId: string }
   | { kind: "slot"; slot: SlotName };
 
-export function DeckScreen({ slots = {} }: { slots?: DeckScreenSlots }) {
+export function DeckScreen({ slots }: { slots: DeckScreenSlots }) {
   const deck = useAppStore((s) => findDeck(s.appData, s.currentDeckId));
   if (!deck) return null;
   // A different deck starts with a fresh list, selection and editor.
@@ -379,7 +371,7 @@ function DeckDialogs({ dialog, deck, slots, checkedIds, onClose, ...on }: DeckDi
       );
     case "slot": {
       const Slot = slots[dialog.slot];
-      return Slot ? <Slot deck={deck} onClose={onClose} /> : <PlaceholderDialog title={SLOT_TITLES[dialog.slot]} onClose={onClose} />;
+      return <Slot deck={deck} onClose={onClose} />;
     }
   }
 }

@@ -65,9 +65,9 @@ function ChoiceGroup<T extends string | boolean>({
   return (
     <fieldset className="editor-field editor-choices">
       <legend className="editor-label">{label}</legend>
-      <div className="editor-choice-row">
+      <div className="choice-chips">
         {choices.map((choice) => (
-          <label key={String(choice.value)} className="editor-choice" data-checked={choice.value === value}>
+          <label key={String(choice.value)} className="choice-chip" data-checked={choice.value === value}>
             <input type="radio" name={name} checked={choice.value === value} onChange={() => onChange(choice.value)} />
             <span>{choice.label}</span>
           </label>
