@@ -1,5 +1,6 @@
 #include "update_download.hpp"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <unistd.h>
 
@@ -34,8 +35,12 @@ std::optional<std::string> urlPart(CURLU* url, CURLUPart part) {
     return std::string(text);
 }
 
-bool loopbackHost(std::string_view host) {
-    return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+// This machine by name or by address (127.0.0.0/8, ::1); a name that merely
+// starts with "127." is somebody else's.
+bool loopbackHost(const std::string& host) {
+    in_addr address{};
+    return host == "localhost" || host == "[::1]" ||
+           (::inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127);
 }
 
 // One transfer, its body handed to `write` piece by piece.

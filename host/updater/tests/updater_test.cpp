@@ -211,6 +211,17 @@ TEST_F(UpdaterTest, RefusedOffersLeaveTheOldExecutableUntouched) {
     }
 }
 
+TEST(DownloadAddress, HttpsOnlyExceptForThisMachine) {
+    for (const char* allowed : {"https://updates.example.test/k", "http://127.0.0.1:8080/k", "http://127.1.2.3/k",
+                                "http://localhost:9/k", "http://[::1]:9/k"})
+        EXPECT_EQ(refusedAddress(allowed), std::nullopt) << allowed;
+    for (const char* refused : {"http://updates.example.test/k", "http://127.0.0.1.example.test/k",
+                                "ftp://updates.example.test/k", "http://10.0.0.1/k"})
+        EXPECT_EQ(refusedAddress(refused), "Updates are only downloaded over https.") << refused;
+    for (const char* invalid : {"not an address", "file:///tmp/kivora"})
+        EXPECT_NE(refusedAddress(invalid), std::nullopt) << invalid;
+}
+
 TEST_F(UpdaterTest, TheManifestMustComeOverHttps) {
     auto configured = settings();
     configured.manifestUrl = "http://updates.example.test/latest.json";
