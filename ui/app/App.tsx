@@ -1,6 +1,6 @@
 // The application root: the side rail beside the current screen, the splash
 // screen while starting, the global keys, the overlays and the toasts.
-import { useEffect, useLayoutEffect } from "react";
+import { useEffect, useLayoutEffect, useState } from "react";
 import { AnimatePresence } from "motion/react";
 import { AppearanceProvider } from "../kit/appearance";
 import { SCREEN_OVERLAY_LAYER } from "../kit/OverlayPortal";
@@ -12,6 +12,7 @@ import { CreateDeckDialog } from "../features/decks";
 import { OnboardingHost, WhatsNewHost } from "../features/onboarding";
 import { useDailyReminder } from "../features/reminders";
 import { StudyPickerHost } from "../features/study";
+import { UpdateHost } from "../features/updates";
 import { screenHasRail } from "./rail";
 import { startRoot } from "./root-startup";
 import { ScreenHost } from "./ScreenHost";
@@ -22,6 +23,25 @@ import { TEST_FAULTS_ENABLED, TestFaultGate } from "./test-faults";
 import { Toasts } from "./Toasts";
 import { useAppearance } from "./use-appearance";
 import { useGlobalKeys } from "./use-global-keys";
+
+/**
+ * The dialogs that open by themselves: the update offer, the release notes and,
+ * last so that it lies above them all, onboarding. A found update waits while
+ * any other root dialog is open, so that it never pops up over the user's
+ * introduction, the notes or a dialog the user opened.
+ */
+function IntroductionsAndUpdate() {
+  const [introOpen, setIntroOpen] = useState(false);
+  const [notesOpen, setNotesOpen] = useState(false);
+  const othersOpen = useAppStore((s) => s.newDeckModalOpen || s.commandPaletteOpen || s.shortcutsModalOpen || s.studyPicker !== null);
+  return (
+    <>
+      <UpdateHost held={introOpen || notesOpen || othersOpen} />
+      <WhatsNewHost onOpenChange={setNotesOpen} />
+      <OnboardingHost onOpenChange={setIntroOpen} />
+    </>
+  );
+}
 
 /** Applies the theme setting once loaded and on every change, before the browser paints the change. */
 function useThemeSetting(): void {
@@ -69,9 +89,7 @@ export function App() {
         <StudyPickerHost />
         <AnimatePresence>{shortcutsOpen && <ShortcutsDialog key="shortcuts" />}</AnimatePresence>
         <AnimatePresence>{paletteOpen && <CommandPalette key="palette" />}</AnimatePresence>
-        <WhatsNewHost />
-        {/* Last of the dialogs: onboarding lies above all of them. */}
-        <OnboardingHost />
+        <IntroductionsAndUpdate />
         <Toasts />
       </div>
     </AppearanceProvider>

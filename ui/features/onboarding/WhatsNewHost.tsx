@@ -7,8 +7,14 @@ import { useAppStore } from "../../store/store";
 import { followWhatsNew } from "./follow-whats-new";
 import { WhatsNewDialog } from "./WhatsNewDialog";
 
-export function WhatsNewHost() {
+export interface WhatsNewHostProps {
+  /** Told whenever the dialog opens or closes. */
+  onOpenChange?(open: boolean): void;
+}
+
+export function WhatsNewHost({ onOpenChange }: WhatsNewHostProps) {
   const [open, setOpen] = useState(false);
+  useEffect(() => onOpenChange?.(open), [open, onOpenChange]);
   useEffect(
     () => followWhatsNew(useAppStore, { log: CHANGE_LOG, lastSeen: () => readLocal(LOCAL_KEYS.lastSeenVersion), open: () => setOpen(true) }),
     [],
