@@ -25,22 +25,13 @@ import { useAppearance } from "./use-appearance";
 import { useGlobalKeys } from "./use-global-keys";
 
 /**
- * The dialogs that open by themselves: the update offer, the release notes and,
- * last so that it lies above them all, onboarding. A found update waits while
- * any other root dialog is open, so that it never pops up over the user's
- * introduction, the notes or a dialog the user opened.
+ * Whether a root dialog other than the update offer is open. A found update
+ * waits until none is, so that it never pops up over the introduction, the
+ * release notes or a dialog the user opened.
  */
-function IntroductionsAndUpdate() {
-  const [introOpen, setIntroOpen] = useState(false);
-  const [notesOpen, setNotesOpen] = useState(false);
-  const othersOpen = useAppStore((s) => s.newDeckModalOpen || s.commandPaletteOpen || s.shortcutsModalOpen || s.studyPicker !== null);
-  return (
-    <>
-      <UpdateHost held={introOpen || notesOpen || othersOpen} />
-      <WhatsNewHost onOpenChange={setNotesOpen} />
-      <OnboardingHost onOpenChange={setIntroOpen} />
-    </>
-  );
+function useOtherRootDialogOpen(introOpen: boolean, notesOpen: boolean): boolean {
+  const storeDialogOpen = useAppStore((s) => s.newDeckModalOpen || s.commandPaletteOpen || s.shortcutsModalOpen || s.studyPicker !== null);
+  return introOpen || notesOpen || storeDialogOpen;
 }
 
 /** Applies the theme setting once loaded and on every change, before the browser paints the change. */
@@ -57,6 +48,9 @@ export function App() {
   const shortcutsOpen = useAppStore((s) => s.shortcutsModalOpen);
   const newDeckOpen = useAppStore((s) => s.newDeckModalOpen);
   const appearance = useAppearance();
+  const [introOpen, setIntroOpen] = useState(false);
+  const [notesOpen, setNotesOpen] = useState(false);
+  const updateHeld = useOtherRootDialogOpen(introOpen, notesOpen);
 
   useEffect(() => startRoot(), []);
   useThemeSetting();
@@ -87,9 +81,13 @@ export function App() {
         <div id={SCREEN_OVERLAY_LAYER} />
         <AnimatePresence>{newDeckOpen && <CreateDeckDialog key="new-deck" />}</AnimatePresence>
         <StudyPickerHost />
+        {/* Below the palette and the shortcuts, which the user may open while it is shown. */}
+        <UpdateHost held={updateHeld} />
         <AnimatePresence>{shortcutsOpen && <ShortcutsDialog key="shortcuts" />}</AnimatePresence>
         <AnimatePresence>{paletteOpen && <CommandPalette key="palette" />}</AnimatePresence>
-        <IntroductionsAndUpdate />
+        <WhatsNewHost onOpenChange={setNotesOpen} />
+        {/* Last of the dialogs: onboarding lies above all of them. */}
+        <OnboardingHost onOpenChange={setIntroOpen} />
         <Toasts />
       </div>
     </AppearanceProvider>

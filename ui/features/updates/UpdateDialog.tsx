@@ -39,7 +39,7 @@ export function UpdateDialog({ record, state, onInstall, onDismiss }: UpdateDial
           </IconButton>
         )}
       </header>
-      <UpdateBody record={record} state={state} />
+      <UpdateBody key={state.phase} record={record} state={state} />
       <footer className="update-footer">
         {state.phase === "prompt" && (
           <>
