@@ -1,6 +1,7 @@
 // The host's updater: the check, the download with its progress events, and
 // the restart into the installed version.
-import { invoke, listen, type Unlisten } from "./native";
+import { invoke, isDesktopWindow, listen, type Unlisten } from "./native";
+import { runtimeConfig } from "./runtime-config";
 
 /** The check's reply as the host sends it: the update record, null, or `{error}`. */
 export function checkUpdate(): Promise<unknown> {
@@ -27,4 +28,32 @@ export async function restartApp(): Promise<void> {
 /** Follows the download's progress messages, as sent (`{event, data}`). */
 export function onUpdaterProgress(handler: (payload: unknown) => void): Unlisten {
   return listen("updater-progress", handler);
+}
+
+const RESTART_POLL_MS = 400;
+
+/** The bridge token the served entry document carries, or undefined. */
+function servedToken(html: string): string | undefined {
+  return /"bridgeToken":"([^"]+)"/.exec(html)?.[1];
+}
+
+/**
+ * In browser mode the page outlives the host that served it: the restarted
+ * host serves at the same address with a new bridge token. Loads the page
+ * afresh once it does. The window needs nothing: the new process opens its own.
+ */
+export function reloadWhenRestarted(): void {
+  const token = runtimeConfig()?.bridgeToken;
+  if (isDesktopWindow() || token === undefined) return;
+  const poll = async () => {
+    try {
+      const response = await fetch("/", { cache: "no-store" });
+      const served = servedToken(await response.text());
+      if (response.ok && served !== undefined && served !== token) return window.location.reload();
+    } catch {
+      // Not serving yet: the new process is starting.
+    }
+    setTimeout(() => void poll(), RESTART_POLL_MS);
+  };
+  setTimeout(() => void poll(), RESTART_POLL_MS);
 }

@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useReducer, useRef } from "react";
 import { failureMessage, nextDialogState, PROMPT, readProgressMessage, type UpdateDialogState } from "../../model/updates";
 import type { Unlisten } from "../../platform/native";
-import { downloadAndInstallUpdate, onUpdaterProgress, restartApp } from "../../platform/updater";
+import { downloadAndInstallUpdate, onUpdaterProgress, reloadWhenRestarted, restartApp } from "../../platform/updater";
 
 export function useUpdateInstall(): [UpdateDialogState, () => void] {
   const [state, dispatch] = useReducer(nextDialogState, PROMPT);
@@ -26,6 +26,7 @@ export function useUpdateInstall(): [UpdateDialogState, () => void] {
         // The last progress event may still be on its way: the download is done.
         dispatch({ type: "progress", message: { event: "Finished" } });
         await restartApp();
+        reloadWhenRestarted();
       } catch (error) {
         stopListening.current?.();
         stopListening.current = undefined;
