@@ -25,6 +25,8 @@ export interface UpdateServer {
   releaseHeld(): void;
   /** How many downloads of an executable have started. */
   downloads(): number;
+  /** How many times the manifest was asked for. */
+  checks(): number;
   close(): Promise<void>;
 }
 
@@ -34,10 +36,12 @@ export async function startUpdateServer(): Promise<UpdateServer> {
   let hold: { bytes: number; withoutSize: boolean } | null = null;
   let waiting: (() => void)[] = [];
   let downloads = 0;
+  let checks = 0;
 
   const server: Server = createServer((request, response) => {
     const base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
     if (request.url === "/updates/latest.json") {
+      checks++;
       const release = current;
       const manifest = release
         ? {
@@ -87,6 +91,7 @@ export async function startUpdateServer(): Promise<UpdateServer> {
       held.forEach((finish) => finish());
     },
     downloads: () => downloads,
+    checks: () => checks,
     close: () =>
       new Promise((done) => {
         waiting.forEach((finish) => finish());
