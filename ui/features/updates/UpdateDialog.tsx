@@ -1,7 +1,7 @@
 // The update dialog: the offered version with its notes, then the download's
 // progress, or why it failed. Nothing closes it while it downloads.
 import { X } from "lucide-react";
-import { useEffect, useRef } from "react";
+import { useEffect, useRef, type KeyboardEvent } from "react";
 import { Button, IconButton } from "../../kit/Button";
 import { Dialog } from "../../kit/Dialog";
 import { Spinner } from "../../kit/Spinner";
@@ -28,48 +28,61 @@ export function UpdateDialog({ record, state, onInstall, onDismiss }: UpdateDial
   }, [state.phase]);
   return (
     <Dialog label={heading} onClose={ways.byBackdrop ? onDismiss : undefined} className="update-dialog">
-      <header ref={headerRef} className="update-header">
-        <div>
-          <div className="update-eyebrow">{UPDATE_TEXTS.label}</div>
-          <h2 className="update-title">{heading}</h2>
-        </div>
-        {ways.byCross && (
-          <IconButton label={UPDATE_TEXTS.close} onClick={onDismiss}>
-            <X size={18} aria-hidden="true" />
-          </IconButton>
-        )}
-      </header>
-      <UpdateBody key={state.phase} record={record} state={state} />
-      <footer className="update-footer">
-        {state.phase === "prompt" && (
-          <>
-            <Button variant="ghost" onClick={onDismiss}>
-              {UPDATE_TEXTS.later}
+      <div className="update-content" onKeyDown={keepTabInside}>
+        <header ref={headerRef} className="update-header">
+          <div>
+            <div className="update-eyebrow">{UPDATE_TEXTS.label}</div>
+            <h2 className="update-title">{heading}</h2>
+          </div>
+          {ways.byCross && (
+            <IconButton label={UPDATE_TEXTS.close} onClick={onDismiss}>
+              <X size={18} aria-hidden="true" />
+            </IconButton>
+          )}
+        </header>
+        <UpdateBody key={state.phase} record={record} state={state} />
+        <footer className="update-footer">
+          {state.phase === "prompt" && (
+            <>
+              <Button variant="ghost" onClick={onDismiss}>
+                {UPDATE_TEXTS.later}
+              </Button>
+              <Button variant="primary" onClick={onInstall}>
+                {UPDATE_TEXTS.install}
+              </Button>
+            </>
+          )}
+          {state.phase === "downloading" && (
+            <Button variant="primary" disabled>
+              <Spinner size={15} />
+              {UPDATE_TEXTS.installing}
             </Button>
-            <Button variant="primary" onClick={onInstall}>
-              {UPDATE_TEXTS.install}
-            </Button>
-          </>
-        )}
-        {state.phase === "downloading" && (
-          <Button variant="primary" disabled>
-            <Spinner size={15} />
-            {UPDATE_TEXTS.installing}
-          </Button>
-        )}
-        {state.phase === "error" && (
-          <>
-            <Button variant="ghost" onClick={onDismiss}>
-              {UPDATE_TEXTS.dismiss}
-            </Button>
-            <Button variant="primary" onClick={onInstall} data-state-focus>
-              {UPDATE_TEXTS.retry}
-            </Button>
-          </>
-        )}
-      </footer>
+          )}
+          {state.phase === "error" && (
+            <>
+              <Button variant="ghost" onClick={onDismiss}>
+                {UPDATE_TEXTS.dismiss}
+              </Button>
+              <Button variant="primary" onClick={onInstall} data-state-focus>
+                {UPDATE_TEXTS.retry}
+              </Button>
+            </>
+          )}
+        </footer>
+      </div>
     </Dialog>
   );
+}
+
+/** Tab and Shift+Tab go round the dialog's own controls: nothing below it can be reached. */
+function keepTabInside(event: KeyboardEvent<HTMLElement>): void {
+  if (event.key !== "Tab") return;
+  const stops = [...event.currentTarget.querySelectorAll<HTMLElement>('button:not(:disabled), [tabindex="0"]')];
+  const active = document.activeElement as HTMLElement | null;
+  const edge = event.shiftKey ? stops[0] : stops.at(-1);
+  if (stops.length > 0 && active !== null && active !== edge && stops.includes(active)) return;
+  event.preventDefault();
+  (event.shiftKey ? stops.at(-1) : stops[0])?.focus();
 }
 
 function UpdateBody({ record, state }: { record: UpdateRecord; state: UpdateDialogState }) {

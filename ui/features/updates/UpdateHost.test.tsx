@@ -73,6 +73,8 @@ const button = (name: string) => [...document.querySelectorAll("button")].find((
 const click = (name: string) => act(() => button(name)!.click());
 const pressBackdrop = () => act(() => void dialog()!.parentElement!.dispatchEvent(new MouseEvent("mousedown", { bubbles: true })));
 const pressEscape = () => act(() => void window.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" })));
+const pressTab = (shiftKey = false) =>
+  act(() => void document.activeElement!.dispatchEvent(new KeyboardEvent("keydown", { key: "Tab", shiftKey, bubbles: true, cancelable: true })));
 const until = async (condition: () => boolean) => {
   for (let i = 0; i < 50 && !condition(); i++) await flush();
   expect(condition()).toBe(true);
@@ -95,6 +97,8 @@ describe("the update dialog", () => {
     expect(dialog()!.querySelector('[role="status"]')!.textContent).toBe("Downloading update — 25%");
     expect(dialog()!.querySelector('[role="progressbar"]')!.getAttribute("aria-valuenow")).toBe("25");
     expect(document.activeElement).toBe(dialog()!.querySelector(".update-progress"));
+    await pressTab();
+    expect(document.activeElement).toBe(dialog()!.querySelector(".update-progress"));
 
     await pressBackdrop();
     await pressEscape();
@@ -115,6 +119,11 @@ describe("the update dialog", () => {
     await until(() => dialog()!.querySelector('[role="alert"]') !== null);
     expect(dialog()!.querySelector('[role="alert"]')!.textContent).toBe("the update's signature does not verify");
     expect(button("Close")).toBeUndefined();
+    expect(document.activeElement).toBe(button("Try again"));
+    // Tab goes round the dialog's two buttons.
+    await pressTab();
+    expect(document.activeElement).toBe(button("Dismiss"));
+    await pressTab(true);
     expect(document.activeElement).toBe(button("Try again"));
     await pressBackdrop();
     expect(dialog()).not.toBeNull();
