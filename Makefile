@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build ui host bootstrap bench clean
+.PHONY: run test build ui host bootstrap bench clean install
 
 run: build
 	./$(BUILD)/host/main/kivora
@@ -21,6 +21,11 @@ ui:
 host: ui
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Installs under PREFIX (default /usr/local); DESTDIR stages a package.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	./bench/run

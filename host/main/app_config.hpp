@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime_config.hpp"
+#include "updater_settings.hpp"
 
 namespace kivora {
 
@@ -18,5 +19,9 @@ struct LocalServiceAddresses {
 
 RuntimeConfig computeRuntimeConfig(const std::filesystem::path& dataDir, std::optional<std::string> bridgeToken,
                                    const std::optional<LocalServiceAddresses>& local);
+
+// The updater's settings: the build's manifest address and public key, or the
+// environment's, for an update that replaces `executable`.
+updater::UpdaterSettings updaterSettings(const std::filesystem::path& executable);
 
 }  // namespace kivora

@@ -1,11 +1,13 @@
 #include "application.hpp"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -28,7 +30,9 @@
 #include "main_thread.hpp"
 #include "main_window.hpp"
 #include "options.hpp"
+#include "self_restart.hpp"
 #include "single_instance.hpp"
+#include "version.hpp"
 
 namespace kivora {
 
@@ -37,6 +41,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kRunFailed = "error while running Kivora";
+// Browser mode's port, handed to the process that replaces this one after an
+// update, so that the open page finds its server at the same address.
+constexpr const char* kRestartPortVariable = "KIVORA_RESTART_PORT";
 
 bool displayAvailable() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -53,6 +60,10 @@ fs::path executablePath(const std::string& argv0) {
 // Everything the running process holds; destroyed in reverse order.
 struct Session {
     fs::path dataDir;
+    // Resolved at start: once an update has replaced the file, /proc/self/exe
+    // names the old, deleted one.
+    fs::path executable;
+    std::atomic<bool> restartRequested = false;
     std::unique_ptr<services::Server> services;  // the embedded account service and backend, when local
     EventHub events;
     std::unique_ptr<AppAssets> assets;
@@ -100,6 +111,24 @@ struct Session {
         return false;
     }
 
+    // Ends the session as closing it does; the process then runs itself anew.
+    void requestRestart() {
+        restartRequested = true;
+        runOnMainThread([this] {
+            if (window)
+                window->requestClose();
+            else
+                g_main_loop_quit(loop);
+        });
+    }
+
+    UpdaterWiring updates() {
+        return {std::make_shared<updater::Updater>(updaterSettings(executable)),
+                updater::RestartHooks{.executable = executable,
+                                      .finishPendingWrites = [this] { commands->finishDataFileCommands(); },
+                                      .requestRestart = [this] { requestRestart(); }}};
+    }
+
     // A termination signal closes the window as its close button does, so the page
     // saves what it holds; without a window it stops the loop at once.
     void quitOnSignals() {
@@ -118,7 +147,17 @@ struct Session {
     }
 };
 
-int runBrowserMode(Session& session, const Options& options) {
+// The port a restart asked for, taken out of the environment so that no child inherits it.
+std::optional<int> takeRestartPort() {
+    const char* value = std::getenv(kRestartPortVariable);
+    std::optional<int> port;
+    if (value && *value) port = std::atoi(value);
+    ::unsetenv(kRestartPortVariable);
+    if (port && (*port <= 0 || *port > 65535)) port.reset();
+    return port;
+}
+
+int runBrowserMode(Session& session, const Options& options, std::optional<int> restartPort) {
     const std::string token = randomToken();
     // The printed address promises a server that answers, services included.
     if (!session.startPreparing(token)) return 1;
@@ -126,10 +165,14 @@ int runBrowserMode(Session& session, const Options& options) {
     // Dialogs still appear when a display exists; with none, the file dialogs answer null.
     const bool haveDisplay = displayAvailable() && gtk_init_check(nullptr, nullptr);
     session.commands = std::make_unique<CommandDispatcher>(
-        applicationCommands(session.events, WindowControl{}),
+        applicationCommands(session.events, WindowControl{}, session.updates()),
         CommandContext{session.dataDir, desktopServices(haveDisplay, [] { return nullptr; })});
     session.server = std::make_unique<BridgeServer>(token, *session.assets, *session.commands);
-    auto port = session.server->start(options.port);
+    // After an update the page waits at the old address; should that port be
+    // taken meanwhile, any free one serves.
+    auto port = restartPort && options.port == 0 ? session.server->start(*restartPort)
+                                                 : std::expected<int, std::string>(std::unexpected(""));
+    if (!port) port = session.server->start(options.port);
     if (!port) {
         std::cerr << kRunFailed << ": " << port.error() << std::endl;
         return 1;
@@ -153,7 +196,7 @@ int runDesktopMode(Session& session, const Options& options) {
         std::make_unique<MainWindow>(*session.assets, MainWindow::Options{session.dataDir, options.automation});
     MainWindow& window = *session.window;
     session.commands = std::make_unique<CommandDispatcher>(
-        applicationCommands(session.events, window.control()),
+        applicationCommands(session.events, window.control(), session.updates()),
         CommandContext{session.dataDir, desktopServices(true, [&window] { return window.window(); })});
     window.connectCommands(*session.commands);
     session.events.attach([&window](const std::string& event, const nlohmann::json& payload) {
@@ -181,14 +224,16 @@ int runApplication(const std::string& executable, const std::vector<std::string>
         return options ? 0 : 2;
     }
     if (options->version) {
-        std::cout << "Kivora " << KIVORA_VERSION << std::endl;
+        std::cout << "Kivora " << kivoraVersion() << std::endl;
         return 0;
     }
 
+    const std::optional<int> restartPort = takeRestartPort();
     g_set_prgname("kivora");
     g_set_application_name("Kivora");
     auto session = std::make_unique<Session>();
     session->dataDir = dataFolder();
+    session->executable = executablePath(executable);
     std::error_code ignored;
     fs::create_directories(session->dataDir, ignored);
 
@@ -207,9 +252,10 @@ int runApplication(const std::string& executable, const std::vector<std::string>
 
     const bool browserMode = options->serve || !displayAvailable();
     session->assets = std::make_unique<AppAssets>(session->config.get_future().share());
-    if (!dataFolderOverridden()) registerDesktopEntry(executablePath(executable), *session->assets);
+    if (!dataFolderOverridden()) registerDesktopEntry(session->executable, *session->assets);
 
-    const int status = browserMode ? runBrowserMode(*session, *options) : runDesktopMode(*session, *options);
+    const int status =
+        browserMode ? runBrowserMode(*session, *options, restartPort) : runDesktopMode(*session, *options);
     if (session->preparing) session->preparing->join();
 
     // Closing ends the process: stop taking work, let queued data-file writes
@@ -217,6 +263,16 @@ int runApplication(const std::string& executable, const std::vector<std::string>
     instance.reset();
     if (session->server) session->server->stop();
     if (session->commands) session->commands->finishDataFileCommands();
+    if (session->restartRequested) {
+        // The services close their database before the new process opens it.
+        session->services.reset();
+        std::map<std::string, std::string> environment;
+        if (session->server) environment[kRestartPortVariable] = std::to_string(session->server->port());
+        std::cout.flush();
+        const std::string error = updater::executeInPlace(session->executable, executable, arguments, environment);
+        std::cerr << kRunFailed << ": the restart failed: " << error << std::endl;
+        std::_Exit(1);
+    }
     std::cout.flush();
     std::_Exit(status);
 }

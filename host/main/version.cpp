@@ -1,0 +1,7 @@
+#include "version.hpp"
+
+namespace kivora {
+
+const char* kivoraVersion() { return KIVORA_VERSION; }
+
+}  // namespace kivora
