@@ -4,15 +4,13 @@
 // for comparing. Run with
 //   node_modules/.bin/vitest run --config e2e/updates/vitest.screenshots.config.ts
 // The pictures land in $KIVORA_SHOTS_DIR (default /tmp/kivora-update-shots).
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdirSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { it } from "vitest";
 import { openApp, type App } from "../harness/app";
-import { kivoraBinary } from "../harness/index";
-import { newerBuild } from "./newer-build";
-import { makeReleaseKey } from "./signing";
-import { startUpdateServer, type UpdateServer } from "./update-server";
+import { nextKivoraBinary } from "../harness/update-release";
+import { openReleases } from "./publish";
+import type { ReleaseHost } from "./release-host";
 
 const outDir = process.env.KIVORA_SHOTS_DIR ?? "/tmp/kivora-update-shots";
 const kind = process.env.KIVORA_SHOTS_KIND === "chromium" ? "chromium" : "window";
@@ -34,7 +32,7 @@ async function poll(what: string, probe: () => Promise<boolean>): Promise<void> 
   }
 }
 
-async function tour(app: App, releases: UpdateServer, name: (shot: string) => string): Promise<void> {
+async function tour(app: App, releases: ReleaseHost, name: (shot: string) => string): Promise<void> {
   // Blurred backdrops draw slowly in a window without a GPU: give the page time to settle.
   const shot = async (label: string) => {
     await pause(1200);
@@ -61,25 +59,19 @@ async function tour(app: App, releases: UpdateServer, name: (shot: string) => st
 
 it("update dialog screenshots", async () => {
   mkdirSync(outDir, { recursive: true });
-  const key = makeReleaseKey();
-  const releases = await startUpdateServer();
-  const next = newerBuild();
-  const installDir = mkdtempSync(join(tmpdir(), "kivora-installed-"));
-  const installed = join(installDir, "kivora");
-  copyFileSync(kivoraBinary(), installed);
-  const executable = readFileSync(next.path);
+  const releases = await openReleases();
   try {
     for (const theme of ["dark", "light"]) {
-      // Signed, but for other bytes: the download ends in the error state.
-      releases.offer({ version: next.version, notes: NOTES, executable, signature: key.sign(installed, next.version) });
-      releases.holdAfter(Math.floor(executable.length / 4));
+      // A changed byte: the download ends in the error state.
+      releases.publishTampered(nextKivoraBinary(), NOTES);
+      releases.host.holdAfter(Math.floor(statSync(nextKivoraBinary()).size / 4));
       const app = await openApp(kind, {
-        binary: installed,
+        binary: releases.installCopy(),
         data: { decks: [], settings: { theme, hasCompletedOnboarding: true }, stats: {} },
-        env: { KIVORA_UPDATE_MANIFEST_URL: releases.manifestUrl, KIVORA_UPDATER_PUBKEY: key.publicKeyBase64 },
+        env: releases.env,
       });
       try {
-        await tour(app, releases, (label) => `${theme}-${label}.png`);
+        await tour(app, releases.host, (label) => `${theme}-${label}.png`);
       } finally {
         const errors = app.errors();
         if (errors.length) console.log(errors.join("\n"));
@@ -88,7 +80,5 @@ it("update dialog screenshots", async () => {
     }
   } finally {
     await releases.close();
-    key.remove();
-    rmSync(installDir, { recursive: true, force: true });
   }
 });

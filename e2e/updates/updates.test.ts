@@ -1,51 +1,26 @@
-// Updates end to end: the real host, a release host on loopback and a release
-// key made here. Nothing is offered for the running version; a signed newer
-// build is offered, downloaded with progress, installed in place of the
-// running executable, and the program restarts as that version with the
-// user's data; a bad signature ends in the error state, with "Try again"
-// downloading again and the executable untouched. The error path also runs in
-// the real window.
+// Updates end to end: the real host, releases signed by scripts/release with a
+// key made here and served on loopback. Nothing is offered for the running
+// version, and a failed check only logs; a signed newer build is offered,
+// downloaded with progress, installed in place of the running executable, and
+// the program restarts as that version with the user's data; a bad signature
+// ends in the error state, with "Try again" downloading again and the
+// executable untouched. The error path also runs in the real window.
 import { createHash } from "node:crypto";
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { appKinds, openApp, type App } from "../harness/app";
 import { invokeInPage, kivoraBinary, kivoraVersion, openKivora, type KivoraPage } from "../harness/index";
+import { nextKivoraBinary, nextVersion } from "../harness/update-release";
 import { seedCard, seedDeck, seedDocument } from "../decks/seed";
-import { newerBuild } from "./newer-build";
-import { makeReleaseKey, type ReleaseKey } from "./signing";
-import { startUpdateServer, type UpdateServer } from "./update-server";
+import { openReleases, type Releases } from "./publish";
 
-const DIALOG = ".update-dialog";
 const WAIT = { timeout: 20_000 };
 const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 const sha256 = (path: string) => createHash("sha256").update(readFileSync(path)).digest("hex");
 
-let key: ReleaseKey;
-let releases: UpdateServer;
-let installDir: string;
-
-beforeAll(async () => {
-  key = makeReleaseKey();
-  releases = await startUpdateServer();
-});
-afterAll(async () => {
-  await releases?.close();
-  key?.remove();
-});
-
-/** A copy of the build in a folder of its own, where an update may replace it. */
-function installCopy(): string {
-  installDir = mkdtempSync(join(tmpdir(), "kivora-installed-"));
-  const path = join(installDir, "kivora");
-  copyFileSync(kivoraBinary(), path);
-  return path;
-}
-
-const updaterEnv = () => ({ KIVORA_UPDATE_MANIFEST_URL: releases.manifestUrl, KIVORA_UPDATER_PUBKEY: key.publicKeyBase64 });
-
-/** The dialog as shown: its label, heading, body text, progress and buttons. */
+/** The dialog as shown: its label, heading, body text, progress and buttons; null when closed. */
 const DIALOG_VIEW = `
   const dialog = document.querySelector(".update-dialog");
   if (!dialog) return null;
@@ -74,81 +49,90 @@ interface DialogView {
 /** A press on the dim backdrop beside the dialog. */
 const BACKDROP_PRESS = `document.querySelector(".update-dialog").parentElement.dispatchEvent(new MouseEvent("mousedown", { bubbles: true }));`;
 
-describe("the update check in chromium", () => {
+let releases: Releases;
+beforeAll(async () => {
+  releases = await openReleases();
+});
+afterAll(async () => {
+  await releases?.close();
+});
+
+describe("updates in chromium", () => {
   let opened: KivoraPage | undefined;
   afterEach(async () => {
     await opened?.close();
     opened = undefined;
-    rmSync(installDir, { recursive: true, force: true });
   });
+  const dialogView = (page: KivoraPage["page"]) => page.evaluate(`(() => {${DIALOG_VIEW}})()`) as Promise<DialogView | null>;
 
-  it("shows nothing for the running version, and nothing but a log line when the check fails", async () => {
-    releases.offer(null, kivoraVersion);
-    const before = releases.checks();
-    opened = await openKivora({ binary: installCopy(), env: updaterEnv() });
-    await expect.poll(() => releases.checks(), WAIT).toBe(before + 1);
+  it("shows nothing for the running version, and only a log line when the check fails", async () => {
+    releases.publish(kivoraBinary());
+    const checks = releases.host.checks();
+    opened = await openKivora({ binary: releases.installCopy(), env: releases.env });
+    await expect.poll(() => releases.host.checks(), WAIT).toBe(checks + 1);
     await pause(1500);
-    expect(await opened.page.evaluate(`document.querySelector("${DIALOG}") !== null`)).toBe(false);
+    expect(await dialogView(opened.page)).toBeNull();
     expect(opened.console.filter((line) => line.includes("Update check failed"))).toEqual([]);
     await opened.close();
 
-    // A release host that is not there: one log line, no dialog.
-    opened = await openKivora({ binary: join(installDir, "kivora"), env: { ...updaterEnv(), KIVORA_UPDATE_MANIFEST_URL: "http://127.0.0.1:9/updates/latest.json" } });
+    // No release host at the address: one line in the log, no dialog.
+    opened = await openKivora({ binary: releases.installCopy(), env: { ...releases.env, KIVORA_UPDATE_MANIFEST_URL: "http://127.0.0.1:9/updates/latest.json" } });
     await expect.poll(() => opened!.console.filter((line) => line.startsWith("error: Update check failed:")).length, WAIT).toBe(1);
-    expect(await opened.page.evaluate(`document.querySelector("${DIALOG}") !== null`)).toBe(false);
+    await pause(500);
+    expect(await dialogView(opened.page)).toBeNull();
   });
 
   it("downloads a signed newer build with progress, installs it and restarts as that version with the data intact", async () => {
-    const next = newerBuild();
-    const installed = installCopy();
+    const published = releases.publish(nextKivoraBinary(), "Faster start.\nSafer updates.");
+    const installed = releases.installCopy();
     const dataDir = mkdtempSync(join(tmpdir(), "kivora-update-data-"));
-    const document = seedDocument([seedDeck("Spanish", [seedCard({ front: "hola", back: "hello" })])]);
-    writeFileSync(join(dataDir, "kivora-data.json"), JSON.stringify(document));
-    const executable = readFileSync(next.path);
-    releases.offer({ version: next.version, notes: "Faster start.\nSafer updates.", executable, signature: key.sign(next.path, next.version) });
-    releases.holdAfter(Math.floor(executable.length / 4));
+    writeFileSync(join(dataDir, "kivora-data.json"), JSON.stringify(seedDocument([seedDeck("Spanish", [seedCard({ front: "hola", back: "hello" })])])));
+    releases.host.holdAfter(Math.floor(statSync(published).size / 4));
     try {
-      opened = await openKivora({ binary: installed, dataDir, env: updaterEnv() });
+      opened = await openKivora({ binary: installed, dataDir, env: releases.env });
       const { page, server } = opened;
-      const view = () => page.evaluate(`(() => {${DIALOG_VIEW}})()`) as Promise<DialogView | null>;
+      const view = () => dialogView(page);
 
-      await expect.poll(view, WAIT).toMatchObject({
+      await expect.poll(view, WAIT).toEqual({
         label: "Update available",
-        heading: `Kivora ${next.version}`,
+        heading: `Kivora ${nextVersion}`,
         notes: "Faster start.\nSafer updates.",
+        status: null,
+        error: null,
+        progress: null,
         buttons: ["Close", "Later", "Update and restart"],
       });
       await page.getByRole("button", { name: "Update and restart" }).click();
 
-      // Held at a quarter of the file: the bar and the text show how far it got.
+      // Held at a quarter of the file: the bar and the text say how far it got, and nothing closes the dialog.
       await expect.poll(async () => (await view())?.progress ?? 0, WAIT).toBeGreaterThan(0);
       const downloading = (await view())!;
       expect(downloading.progress).toBeLessThanOrEqual(25);
-      expect(downloading.status).toBe(`Downloading update — ${downloading.progress}%`);
-      expect(downloading.buttons).toEqual(["Installing… (disabled)"]);
+      expect(downloading).toMatchObject({ status: `Downloading update — ${downloading.progress}%`, buttons: ["Installing… (disabled)"] });
       await page.evaluate(BACKDROP_PRESS);
       await page.keyboard.press("Escape");
       await pause(300);
-      expect(await view()).not.toBeNull();
+      expect(await view()).toMatchObject({ buttons: ["Installing… (disabled)"] });
 
       const pid = server.process.pid;
-      releases.releaseHeld();
+      releases.host.releaseHeld();
       // The same process becomes the new version at the same address, and the page loads it by itself.
-      await expect.poll(() => server.output().match(/Kivora is running at /g)?.length ?? 0, WAIT).toBe(2);
-      expect(server.output().match(/Kivora is running at (\S+)/g)).toEqual([`Kivora is running at ${server.url}`, `Kivora is running at ${server.url}`]);
-      await expect.poll(() => page.evaluate("window.__KIVORA__?.version").catch(() => null), WAIT).toBe(next.version);
+      await expect.poll(() => server.output().match(/Kivora is running at \S+/g), WAIT).toEqual([`Kivora is running at ${server.url}`, `Kivora is running at ${server.url}`]);
+      await expect.poll(() => page.evaluate("window.__KIVORA__?.version").catch(() => null), WAIT).toBe(nextVersion);
       expect(server.process.pid).toBe(pid);
       expect(server.process.exitCode).toBeNull();
-      expect(sha256(installed)).toBe(sha256(next.path));
+      expect(sha256(installed)).toBe(sha256(nextKivoraBinary()));
       expect(statSync(installed).mode & 0o111).toBe(0o111);
 
       // The user's document, read back through the new version.
       const stored = JSON.parse(await invokeInPage<string>(page, "read_data")) as { decks: { name: string; cards: { front: string }[] }[] };
       expect(stored.decks.map((deck) => [deck.name, deck.cards.map((card) => card.front)])).toEqual([["Spanish", ["hola"]]]);
-      // The new version asks again and finds itself up to date.
+      // The new version checks again and finds itself up to date.
       await page.locator('[data-screen="screen-auth"]').waitFor(WAIT);
+      await expect.poll(() => releases.host.checks(), WAIT).toBeGreaterThanOrEqual(2);
       await pause(1500);
       expect(await view()).toBeNull();
+      expect(opened.console.filter((line) => line.startsWith("error:") || line.startsWith("pageerror:"))).toEqual([]);
     } finally {
       rmSync(dataDir, { recursive: true, force: true });
     }
@@ -160,33 +144,30 @@ describe.each(appKinds())("a bad signature in %s", (kind) => {
   afterEach(async () => {
     await app?.close();
     app = undefined;
-    rmSync(installDir, { recursive: true, force: true });
   });
 
   it("ends in the error state, and \"Try again\" downloads again, with the executable untouched", async () => {
-    const next = newerBuild();
-    const installed = installCopy();
+    releases.publishTampered(nextKivoraBinary());
+    const installed = releases.installCopy();
     const before = sha256(installed);
-    // A signature by the right key, but of other bytes.
-    releases.offer({ version: next.version, executable: readFileSync(next.path), signature: key.sign(installed, next.version) });
-    app = await openApp(kind, { binary: installed, env: updaterEnv() });
+    app = await openApp(kind, { binary: installed, env: releases.env });
     const view = () => app!.evaluate<DialogView | null>(DIALOG_VIEW);
 
     await expect.poll(view, WAIT).toMatchObject({ notes: "A new version of Kivora is ready to install.", buttons: ["Close", "Later", "Update and restart"] });
-    const downloads = releases.downloads();
+    const downloads = releases.host.downloads();
     await app.click({ role: "button", name: "Update and restart" });
     await expect.poll(async () => (await view())?.error, WAIT).toBeTruthy();
     const failed = (await view())!;
-    expect(failed.error).not.toBe("Something went wrong installing the update.");
+    expect(failed.error).toMatch(/signature/i);
     expect(failed.buttons).toEqual(["Dismiss", "Try again"]);
-    expect(releases.downloads()).toBe(downloads + 1);
+    expect(releases.host.downloads()).toBe(downloads + 1);
     // Only the prompt closes from the backdrop.
     await app.evaluate(BACKDROP_PRESS);
     await pause(300);
     expect(await view()).toMatchObject({ error: failed.error });
 
     await app.click({ role: "button", name: "Try again" });
-    await expect.poll(() => releases.downloads(), WAIT).toBe(downloads + 2);
+    await expect.poll(() => releases.host.downloads(), WAIT).toBe(downloads + 2);
     await expect.poll(async () => (await view())?.error, WAIT).toBe(failed.error);
     expect(sha256(installed)).toBe(before);
 
