@@ -47,7 +47,7 @@ export function UpdateDialog({ record, state, onInstall, onDismiss }: UpdateDial
               <Button variant="ghost" onClick={onDismiss}>
                 {UPDATE_TEXTS.later}
               </Button>
-              <Button variant="primary" onClick={onInstall}>
+              <Button variant="primary" onClick={onInstall} data-autofocus>
                 {UPDATE_TEXTS.install}
               </Button>
             </>
@@ -88,9 +88,8 @@ function keepTabInside(event: KeyboardEvent<HTMLElement>): void {
 function UpdateBody({ record, state }: { record: UpdateRecord; state: UpdateDialogState }) {
   if (state.phase === "prompt")
     return (
-      // Focused first, so that Enter never installs by accident, and focusable
-      // so that the keyboard can scroll notes taller than the window.
-      <div className="update-body update-notes" tabIndex={0} role="region" aria-label="Release notes" data-autofocus>
+      // Focusable so that the keyboard can scroll notes taller than the window.
+      <div className="update-body update-notes" tabIndex={0} role="region" aria-label="Release notes">
         {record.body ?? UPDATE_TEXTS.noNotes}
       </div>
     );

@@ -86,7 +86,7 @@ describe("the update dialog", () => {
     expect(dialog()!.querySelector("h2")!.textContent).toBe("Kivora 0.9.8");
     expect(dialog()!.textContent).toContain("Update available");
     expect(dialog()!.querySelector(".update-notes")!.textContent).toBe(RECORD.body);
-    expect(document.activeElement).toBe(dialog()!.querySelector(".update-notes"));
+    expect(document.activeElement).toBe(button("Update and restart"));
 
     await click("Update and restart");
     expect(dialog()!.textContent).toContain("Downloading update…");
