@@ -24,6 +24,12 @@ const NOTES = [
 
 const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
+/** Resolves after the page has drawn a few frames. */
+const FRAMES = `
+  const frame = () => new Promise((done) => requestAnimationFrame(() => done()));
+  return frame().then(frame).then(frame).then(() => true);
+`;
+
 async function poll(what: string, probe: () => Promise<boolean>): Promise<void> {
   const deadline = Date.now() + 20_000;
   while (!(await probe())) {
@@ -35,7 +41,9 @@ async function poll(what: string, probe: () => Promise<boolean>): Promise<void> 
 async function tour(app: App, releases: ReleaseHost, name: (shot: string) => string): Promise<void> {
   // Blurred backdrops draw slowly in a window without a GPU: give the page time to settle.
   const shot = async (label: string) => {
-    await pause(1200);
+    await pause(800);
+    await app.evaluate(FRAMES);
+    await pause(1500);
     writeFileSync(join(outDir, name(label)), await app.screenshot());
   };
   const has = (css: string) => app.evaluate<boolean>(`return document.querySelector(arguments[0]) !== null;`, css);
