@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -178,7 +179,7 @@ TEST_F(UpdaterTest, RefusedOffersLeaveTheOldExecutableUntouched) {
         {"stalled",
          [](UpdaterTest& t, UpdaterSettings& s) {
              t.publishSigned("0.9.8");
-             t.server.setFile("kivora", {.body = t.newBuild, .stallAfter = 1000});
+             t.server.setFile("kivora", {.body = t.newBuild, .stallAfter = 10});
              s.downloadLimits.stallBytesPerSecond = 100;
              s.downloadLimits.stallTime = std::chrono::seconds(1);
          },
@@ -216,6 +217,40 @@ TEST_F(UpdaterTest, TheManifestMustComeOverHttps) {
     const auto offer = Updater(configured).check();
     ASSERT_FALSE(offer);
     EXPECT_EQ(offer.error(), "Updates are only downloaded over https.");
+}
+
+TEST(UpdaterSettings, TheEnvironmentOverridesTheBuild) {
+    UpdaterSettings built;
+    built.manifestUrl = "https://kivora.app/updates/latest.json";
+    built.publicKey = "built-in";
+    const std::map<std::string, std::string> variables{
+        {"KIVORA_UPDATE_MANIFEST_URL", "http://127.0.0.1:9/latest.json"},
+        {"KIVORA_UPDATER_PUBKEY", "from-test"},
+        {"KIVORA_UPDATER_MAX_BYTES", "4096"},
+        {"KIVORA_UPDATER_STALL_BYTES_PER_SECOND", "10"},
+        {"KIVORA_UPDATER_STALL_SECONDS", "2"}};
+    const auto lookup = [&](const std::string& name) -> std::optional<std::string> {
+        const auto found = variables.find(name);
+        return found == variables.end() ? std::nullopt : std::optional(found->second);
+    };
+    const auto settings = withEnvironment(built, lookup);
+    EXPECT_EQ(settings.manifestUrl, "http://127.0.0.1:9/latest.json");
+    EXPECT_EQ(settings.publicKey, "from-test");
+    EXPECT_EQ(settings.downloadLimits.maxBytes, 4096u);
+    EXPECT_EQ(settings.downloadLimits.stallBytesPerSecond, 10);
+    EXPECT_EQ(settings.downloadLimits.stallTime, std::chrono::seconds(2));
+
+    // Unset, empty or nonsense values leave the build's.
+    const auto unchanged = withEnvironment(built, [](const std::string& name) -> std::optional<std::string> {
+        if (name == "KIVORA_UPDATE_MANIFEST_URL") return "";
+        if (name == "KIVORA_UPDATER_MAX_BYTES") return "-1";
+        if (name == "KIVORA_UPDATER_STALL_SECONDS") return "0";
+        return std::nullopt;
+    });
+    EXPECT_EQ(unchanged.manifestUrl, built.manifestUrl);
+    EXPECT_EQ(unchanged.publicKey, "built-in");
+    EXPECT_EQ(unchanged.downloadLimits.maxBytes, DownloadLimits{}.maxBytes);
+    EXPECT_EQ(unchanged.downloadLimits.stallTime, std::chrono::seconds(30));
 }
 
 // What creating the staged file beside `executable` reports, tried as an
