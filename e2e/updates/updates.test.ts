@@ -77,7 +77,7 @@ describe("updates in chromium", () => {
 
     // No release host at the address: one line in the log, no dialog.
     opened = await openKivora({ binary: releases.installCopy(), env: { ...releases.env, KIVORA_UPDATE_MANIFEST_URL: "http://127.0.0.1:9/updates/latest.json" } });
-    await expect.poll(() => opened!.console.filter((line) => line.startsWith("error: Update check failed:")).length, WAIT).toBe(1);
+    await expect.poll(() => opened!.console.filter((line) => line.startsWith("warning: Update check failed:")).length, WAIT).toBe(1);
     await pause(500);
     expect(await dialogView(opened.page)).toBeNull();
   });

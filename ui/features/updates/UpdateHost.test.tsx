@@ -164,7 +164,7 @@ describe("the update dialog", () => {
     [{ error: "no valid public key is configured" }, "no valid public key is configured"],
     [null, null],
   ])("shows nothing when the check answers %j", async (reply, logged) => {
-    const log = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const log = vi.spyOn(console, "warn").mockImplementation(() => undefined);
     native.checkReply = reply;
     await show();
     expect(dialog()).toBeNull();

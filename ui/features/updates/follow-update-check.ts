@@ -9,14 +9,14 @@ export interface UpdateCheck {
   /** The host's reply to the check. */
   check(): Promise<unknown>;
   found(record: UpdateRecord): void;
-  log?(message: string, error: unknown): void;
 }
 
 /** Waits for the loaded document, then checks once; the returned function stops waiting and drops a late answer. */
 export function followUpdateCheck(store: AppStoreHook, check: UpdateCheck): () => void {
   let stopped = false;
   let stopFollowing: (() => void) | undefined;
-  const log = check.log ?? ((message, error) => console.error(message, error));
+  // A warning, not an error: a build without an update key or a machine offline is not broken.
+  const log = (message: string, error: unknown) => console.warn(message, error);
 
   const run = async () => {
     stopFollowing?.();
