@@ -10,7 +10,8 @@ import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { appKinds, openApp, type App } from "../harness/app";
+import { appKinds, openApp, signUp, skipOnboarding, type App } from "../harness/app";
+import { NEWEST_RELEASE, TEST_ACCOUNT } from "../harness/sign-up";
 import { invokeInPage, kivoraBinary, kivoraVersion, openKivora, type KivoraPage } from "../harness/index";
 import { nextKivoraBinary, nextVersion } from "../harness/update-release";
 import { seedCard, seedDeck, seedDocument } from "../decks/seed";
@@ -136,6 +137,34 @@ describe("updates in chromium", () => {
     } finally {
       rmSync(dataDir, { recursive: true, force: true });
     }
+  });
+});
+
+describe("the update offer among the other dialogs in chromium", () => {
+  let app: App | undefined;
+  afterEach(async () => {
+    await app?.close();
+    app = undefined;
+  });
+
+  it("waits until the release notes that open after a restart are closed", async () => {
+    releases.publish(kivoraBinary());
+    app = await openApp("chromium", { binary: releases.installCopy(), env: releases.env });
+    await app.waitForScreen("screen-auth");
+    await signUp(app, TEST_ACCOUNT);
+    await skipOnboarding(app);
+
+    // The next start finds both an update and unread release notes: the notes come first.
+    releases.publish(nextKivoraBinary());
+    await app.evaluate(`localStorage.removeItem("kivora-last-seen-version");`);
+    await app.reload();
+    await app.waitForVisible({ role: "heading", name: `Version: ${NEWEST_RELEASE}` });
+    await pause(1000);
+    expect(await app.evaluate<boolean>(`return document.querySelector(".update-dialog") !== null;`)).toBe(false);
+    await app.click({ role: "button", name: "Got it" });
+    await app.waitForVisible({ role: "heading", name: `Kivora ${nextVersion}` });
+    await expect.poll(() => app!.evaluate<boolean>(`return document.querySelector(".whats-new-dialog") !== null;`), WAIT).toBe(false);
+    expect(app.errors()).toEqual([]);
   });
 });
 

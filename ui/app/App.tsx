@@ -25,13 +25,15 @@ import { useAppearance } from "./use-appearance";
 import { useGlobalKeys } from "./use-global-keys";
 
 /**
- * Whether a root dialog other than the update offer is open. A found update
- * waits until none is, so that it never pops up over the introduction, the
- * release notes or a dialog the user opened.
+ * Whether a found update must wait: while the interface is still starting
+ * (until then it is not known whether the release notes are due) and while
+ * any other root dialog is open or about to open, so that the offer never
+ * pops up over the introduction, the release notes or a dialog the user opened.
  */
-function useOtherRootDialogOpen(introOpen: boolean, notesOpen: boolean): boolean {
+function useUpdateHeld(introOpen: boolean, notesOpen: boolean): boolean {
+  const starting = useAppStore((s) => s.screen === "screen-splash");
   const storeDialogOpen = useAppStore((s) => s.newDeckModalOpen || s.commandPaletteOpen || s.shortcutsModalOpen || s.studyPicker !== null);
-  return introOpen || notesOpen || storeDialogOpen;
+  return starting || introOpen || notesOpen || storeDialogOpen;
 }
 
 /** Applies the theme setting once loaded and on every change, before the browser paints the change. */
@@ -50,7 +52,7 @@ export function App() {
   const appearance = useAppearance();
   const [introOpen, setIntroOpen] = useState(false);
   const [notesOpen, setNotesOpen] = useState(false);
-  const updateHeld = useOtherRootDialogOpen(introOpen, notesOpen);
+  const updateHeld = useUpdateHeld(introOpen, notesOpen);
 
   useEffect(() => startRoot(), []);
   useThemeSetting();
