@@ -133,7 +133,8 @@ describe("updates in chromium", () => {
       await expect.poll(() => releases.host.checks(), WAIT).toBeGreaterThanOrEqual(2);
       await pause(1500);
       expect(await view()).toBeNull();
-      expect(opened.console.filter((line) => line.startsWith("error:") || line.startsWith("pageerror:"))).toEqual([]);
+      // The browser reports the old host's event stream cut off by the restart; the interface itself reports nothing.
+      expect(opened.console.filter((line) => /^(error|warning|pageerror):/.test(line) && !line.includes("Failed to load resource"))).toEqual([]);
     } finally {
       rmSync(dataDir, { recursive: true, force: true });
     }
