@@ -1,6 +1,6 @@
 // The update offer as the application root holds it: checked once the document
-// is loaded, opened when no introduction or release notes are open (those that
-// open later lie above it), and gone for this run once dismissed.
+// is loaded, opened once its owner no longer holds it back (a dialog that opens
+// later lies above it), and gone for this run once dismissed.
 import { useEffect, useState } from "react";
 import { AnimatePresence } from "motion/react";
 import type { UpdateRecord } from "../../model/updates";
@@ -12,7 +12,7 @@ import { UpdateDialog } from "./UpdateDialog";
 import { useUpdateInstall } from "./use-update-install";
 
 export interface UpdateHostProps {
-  /** While another root dialog is open, a found update waits to be shown. */
+  /** While set, a found update waits to be shown; once shown it stays. */
   held: boolean;
 }
 

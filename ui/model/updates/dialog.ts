@@ -27,9 +27,9 @@ export function nextDialogState(state: UpdateDialogState, event: UpdateDialogEve
   }
 }
 
-/** How the dialog may be closed: nothing closes it while downloading; the backdrop and the cross only in the prompt. */
-export function closable(state: UpdateDialogState): { byBackdrop: boolean; byCross: boolean; byDismiss: boolean } {
-  return { byBackdrop: state.phase === "prompt", byCross: state.phase === "prompt", byDismiss: state.phase !== "downloading" };
+/** How the dialog may be closed besides "Later" and "Dismiss": the backdrop and the cross, only in the prompt. */
+export function closable(state: UpdateDialogState): { byBackdrop: boolean; byCross: boolean } {
+  return { byBackdrop: state.phase === "prompt", byCross: state.phase === "prompt" };
 }
 
 /** The message of a thrown failure, or null when it carries none. */
