@@ -18,6 +18,7 @@ namespace kivora {
 namespace {
 
 constexpr auto kKeepAlive = std::chrono::seconds(15);
+constexpr auto kReplyGrace = std::chrono::seconds(2);
 constexpr const char* kJsonType = "application/json";
 constexpr const char* kTextType = "text/plain; charset=utf-8";
 const std::string kTooLarge = "the request body is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MiB";
@@ -32,8 +33,9 @@ enum class Connection { keep, close };
 // the client accepts it (Brotli at its slowest setting: seconds for a document).
 // A body handed over through a provider of known length is sent as it is, and
 // without being copied once more.
+// `hold` lives until the reply has been written.
 void reply(httplib::Response& res, int status, std::shared_ptr<const std::string> body, const char* type,
-           Connection connection = Connection::keep) {
+           Connection connection = Connection::keep, std::shared_ptr<const void> hold = nullptr) {
     res.status = status;
     if (body->empty()) {
         res.set_content("", type);  // an empty body is never compressed
@@ -43,16 +45,18 @@ void reply(httplib::Response& res, int status, std::shared_ptr<const std::string
     if (close) res.set_header("Connection", "close");
     const size_t length = body->size();
     res.set_content_provider(length, type,
-                             [body = std::move(body), close](size_t offset, size_t size, httplib::DataSink& sink) {
+                             [body = std::move(body), close, hold = std::move(hold)](size_t offset, size_t size,
+                                                                                     httplib::DataSink& sink) {
                                  // Having written the whole reply, a provider that reports failure makes the
                                  // library close the connection at once: the client still reads the reply.
                                  return sink.write(body->data() + offset, size) && !close;
                              });
 }
 
-void refuse(httplib::Response& res, int status, const std::string& message, Connection connection = Connection::keep) {
+void refuse(httplib::Response& res, int status, const std::string& message, Connection connection = Connection::keep,
+            std::shared_ptr<const void> hold = nullptr) {
     reply(res, status, std::make_shared<const std::string>(nlohmann::json{{"error", message}}.dump()), kJsonType,
-          connection);
+          connection, std::move(hold));
 }
 
 // The media type of a Content-Type value, in lower case and without parameters.
@@ -81,6 +85,9 @@ BridgeServer::BridgeServer(std::string token, AppAssets& assets, CommandDispatch
     : token_(std::move(token)), assets_(assets), commands_(commands), server_(std::make_unique<httplib::Server>()) {
     // Replies are awaited: send their last segment at once rather than after a delayed ACK.
     server_->set_tcp_nodelay(true);
+    // Stopping waits for idle kept-alive connections to time out: keep that short,
+    // so that closing and restarting are not held up by the page's idle connections.
+    server_->set_keep_alive_timeout(1);
     routes();
 }
 
@@ -174,14 +181,18 @@ void BridgeServer::routes() {
                 args = std::move(*parsed);
             }
 
+            // From here until its reply is written the request holds back stop(): a
+            // command that ends the session (restart_app) still gets its answer out.
+            auto hold = holdReply();
             std::promise<EncodedResult> promise;
             auto future = promise.get_future();
             commands_.dispatchReply(name, std::move(args),
                                     [&promise](EncodedResult result) { promise.set_value(std::move(result)); });
             auto result = future.get();
-            if (!result) return refuse(res, 400, result.error());
+            if (!result) return refuse(res, 400, result.error(), Connection::keep, std::move(hold));
             const bool text = result->kind == EncodedReply::Kind::text;
-            reply(res, 200, std::make_shared<const std::string>(std::move(result->body)), text ? kTextType : kJsonType);
+            reply(res, 200, std::make_shared<const std::string>(std::move(result->body)), text ? kTextType : kJsonType,
+                  Connection::keep, std::move(hold));
         });
 
     server_->Get("/events", [this](const Request&, Response& res) {
@@ -239,12 +250,26 @@ std::expected<int, std::string> BridgeServer::start(int port) {
     return port_;
 }
 
+std::shared_ptr<const void> BridgeServer::holdReply() {
+    std::lock_guard lock(mutex_);
+    ++replying_;
+    return std::shared_ptr<const void>(nullptr, [this](const void*) {
+        {
+            std::lock_guard released(mutex_);
+            --replying_;
+        }
+        changed_.notify_all();
+    });
+}
+
 void BridgeServer::stop() {
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         stopping_ = true;
+        changed_.notify_all();
+        // The library stops writing replies once it stops; let those of commands that ran go out first.
+        changed_.wait_for(lock, kReplyGrace, [this] { return replying_ == 0; });
     }
-    changed_.notify_all();
     server_->stop();
     if (thread_.joinable()) thread_.join();
 }

@@ -40,6 +40,7 @@ public:
 
     // Binds 127.0.0.1:port (0: any free port) and serves on a thread; returns the port.
     std::expected<int, std::string> start(int port);
+    // Stops serving once the replies of commands that already ran are written (at most 2 s).
     void stop();
     int port() const { return port_; }
 
@@ -53,6 +54,8 @@ public:
 private:
     struct Client;
     void routes();
+    // Counts a command reply in progress until the returned value is released.
+    std::shared_ptr<const void> holdReply();
 
     std::string token_;
     AppAssets& assets_;
@@ -66,6 +69,7 @@ private:
     std::list<std::shared_ptr<Client>> clients_;
     std::list<std::string> backlog_;  // events sent while no page listened
     bool stopping_ = false;
+    int replying_ = 0;
 };
 
 // A random token for one run, 64 hex digits.

@@ -4,10 +4,13 @@
 #include <sys/time.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -376,6 +379,37 @@ TEST_F(BridgeServerTest, EventsWaitForAPageAndReachItOnce) {
     EXPECT_EQ(received.substr(received.find("data:")),
               "data: {\"event\":\"deep-link\",\"payload\":\"kivora://caf\uFFFD\"}\n\n"
               "data: {\"event\":\"deep-link\",\"payload\":\"kivora://auth/callback?code=x\"}\n\n");
+}
+
+// A command that ends the session (a restart) stops the server while its own
+// reply is still to be written: the reply goes out whole all the same.
+TEST(BridgeServerStop, LetsTheRepliesOfCommandsThatRanGoOut) {
+    TempFolder temp;
+    RuntimeConfig config;
+    config.bridgeToken = randomToken();
+    AppAssets assets{config};
+    std::promise<void> ran;
+    const std::string large(4 << 20, 'r');
+    std::vector<NamedCommand> table;
+    table.push_back({"finish", [&](const Json&, const CommandContext&) -> HandlerResult {
+                         ran.set_value();
+                         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                         return Json(large);
+                     }});
+    CommandDispatcher commands{std::move(table), CommandContext{temp.path(), {}}};
+    BridgeServer server{*config.bridgeToken, assets, commands};
+    const int port = server.start(0).value();
+
+    std::thread stopper([&] {
+        ran.get_future().wait();
+        server.stop();
+    });
+    httplib::Client client("127.0.0.1", port);
+    const auto result = client.Post("/ipc/finish", {{"X-Kivora-Token", *config.bridgeToken}}, "{}", "application/json");
+    stopper.join();
+    ASSERT_TRUE(result) << httplib::to_string(result.error());
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->body, Json(large).dump());
 }
 
 }  // namespace
