@@ -2,17 +2,19 @@
 // key made here and served on loopback. Nothing is offered for the running
 // version, and a failed check only logs; a signed newer build is offered,
 // downloaded with progress, installed in place of the running executable, and
-// the program restarts as that version with the user's data; a bad signature
+// the program restarts as that version with the user's data, in browser mode
+// and in the window; the offer waits for the release notes; a bad signature
 // ends in the error state, with "Try again" downloading again and the
-// executable untouched. The error path also runs in the real window.
+// executable untouched, in Chromium and in the window.
 import { createHash } from "node:crypto";
-import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, readlinkSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { appKinds, openApp, signUp, skipOnboarding, type App } from "../harness/app";
+import { appKinds, desktopRequired, openApp, signUp, skipOnboarding, type App } from "../harness/app";
+import { childProcesses, desktopTestsAvailable, startWebDriver, startXvfb, WebDriverSession } from "../harness/desktop";
 import { NEWEST_RELEASE, TEST_ACCOUNT } from "../harness/sign-up";
-import { invokeInPage, kivoraBinary, kivoraVersion, openKivora, type KivoraPage } from "../harness/index";
+import { hostEnv, invokeInPage, kivoraBinary, kivoraVersion, openKivora, type KivoraPage } from "../harness/index";
 import { nextKivoraBinary, nextVersion } from "../harness/update-release";
 import { seedCard, seedDeck, seedDocument } from "../decks/seed";
 import { openReleases, type Releases } from "./publish";
@@ -204,5 +206,48 @@ describe.each(appKinds())("a bad signature in %s", (kind) => {
     await app.click({ role: "button", name: "Dismiss" });
     await expect.poll(view, WAIT).toBeNull();
     expect(app.errors()).toEqual([]);
+  });
+});
+
+const desktop = desktopTestsAvailable();
+if (!desktop.ok && desktopRequired()) throw new Error(`the window tests cannot run: ${desktop.reason}`);
+
+describe.skipIf(!desktop.ok)("updating in the window", () => {
+  it("installs the signed newer build from the dialog and runs it in the same process with the data intact", async () => {
+    releases.publish(nextKivoraBinary());
+    const installed = releases.installCopy();
+    const dataDir = mkdtempSync(join(tmpdir(), "kivora-update-window-"));
+    const decks = [seedDeck("Spanish", [seedCard({ front: "hola", back: "hello" })])];
+    writeFileSync(join(dataDir, "kivora-data.json"), JSON.stringify(seedDocument(decks)));
+    const display = await startXvfb();
+    const driver = await startWebDriver(hostEnv(dataDir, { DISPLAY: display.name, ...releases.env }));
+    let pid: number | undefined;
+    try {
+      const session = await WebDriverSession.open(driver, [], installed);
+      [pid] = childProcesses(driver.pid, "kivora");
+      expect(pid).toBeDefined();
+      const webProcesses = () => [...childProcesses(pid!, "WebKitWebProces"), ...childProcesses(pid!, "WebKitNetworkPr")];
+      const before = webProcesses();
+
+      await expect.poll(() => session.execute<DialogView | null>(DIALOG_VIEW), WAIT).toMatchObject({ heading: `Kivora ${nextVersion}` });
+      const install = await session.findByScript(
+        `return [...document.querySelectorAll(".update-dialog button")].find((button) => button.textContent.trim() === "Update and restart") ?? null;`,
+      );
+      // The page goes away with the restart, possibly before the driver hears back.
+      await session.clickElement(install!).catch(() => undefined);
+
+      // The old web view ends and a new one starts, in the same process, now running the new executable.
+      await expect.poll(() => webProcesses().filter((p) => before.includes(p)), WAIT).toEqual([]);
+      await expect.poll(() => webProcesses().length, WAIT).toBeGreaterThan(0);
+      expect(childProcesses(driver.pid, "kivora")).toEqual([pid]);
+      expect(readlinkSync(`/proc/${pid}/exe`)).toBe(installed);
+      expect(sha256(installed)).toBe(sha256(nextKivoraBinary()));
+      expect(JSON.parse(readFileSync(join(dataDir, "kivora-data.json"), "utf8")).decks).toEqual(decks);
+    } finally {
+      if (pid !== undefined && childProcesses(driver.pid, "kivora").includes(pid)) process.kill(pid, "SIGTERM");
+      await driver.stop();
+      await display.stop();
+      rmSync(dataDir, { recursive: true, force: true });
+    }
   });
 });
