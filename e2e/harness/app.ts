@@ -23,6 +23,8 @@ export interface OpenAppOptions {
   dataDir?: string;
   /** Extra environment for the host. */
   env?: Record<string, string>;
+  /** The executable to run; the build's own by default. */
+  binary?: string;
 }
 
 export interface App {
@@ -127,7 +129,7 @@ export async function openApp(kind: AppKind, options: OpenAppOptions = {}): Prom
 }
 
 async function openInChromium(dataDir: string, options: OpenAppOptions, cleanup: () => void): Promise<App> {
-  const server: KivoraServer = await startKivora({ dataDir, env: options.env });
+  const server: KivoraServer = await startKivora({ dataDir, env: options.env, binary: options.binary });
   let browser: Browser | undefined;
   try {
     browser = await launchChromium();
@@ -197,7 +199,7 @@ async function openInWindow(dataDir: string, options: OpenAppOptions, cleanup: (
   try {
     display = await startXvfb();
     driver = await startWebDriver(hostEnv(dataDir, { DISPLAY: display.name, ...options.env }));
-    const session = await WebDriverSession.open(driver);
+    const session = await WebDriverSession.open(driver, [], options.binary);
     const { width, height } = await session.windowRect();
     if (width !== WINDOW_SIZE.width || height !== WINDOW_SIZE.height) throw new Error(`window is ${width}x${height}`);
     const log = driver;

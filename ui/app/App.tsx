@@ -1,6 +1,6 @@
 // The application root: the side rail beside the current screen, the splash
 // screen while starting, the global keys, the overlays and the toasts.
-import { useEffect, useLayoutEffect } from "react";
+import { useEffect, useLayoutEffect, useState } from "react";
 import { AnimatePresence } from "motion/react";
 import { AppearanceProvider } from "../kit/appearance";
 import { SCREEN_OVERLAY_LAYER } from "../kit/OverlayPortal";
@@ -12,6 +12,7 @@ import { CreateDeckDialog } from "../features/decks";
 import { OnboardingHost, WhatsNewHost } from "../features/onboarding";
 import { useDailyReminder } from "../features/reminders";
 import { StudyPickerHost } from "../features/study";
+import { UpdateHost } from "../features/updates";
 import { screenHasRail } from "./rail";
 import { startRoot } from "./root-startup";
 import { ScreenHost } from "./ScreenHost";
@@ -22,6 +23,18 @@ import { TEST_FAULTS_ENABLED, TestFaultGate } from "./test-faults";
 import { Toasts } from "./Toasts";
 import { useAppearance } from "./use-appearance";
 import { useGlobalKeys } from "./use-global-keys";
+
+/**
+ * Whether a found update must wait: while the interface is still starting
+ * (until then it is not known whether the release notes are due) and while
+ * any other root dialog is open or about to open, so that the offer never
+ * pops up over the introduction, the release notes or a dialog the user opened.
+ */
+function useUpdateHeld(introOpen: boolean, notesOpen: boolean): boolean {
+  const starting = useAppStore((s) => s.screen === "screen-splash");
+  const storeDialogOpen = useAppStore((s) => s.newDeckModalOpen || s.commandPaletteOpen || s.shortcutsModalOpen || s.studyPicker !== null);
+  return starting || introOpen || notesOpen || storeDialogOpen;
+}
 
 /** Applies the theme setting once loaded and on every change, before the browser paints the change. */
 function useThemeSetting(): void {
@@ -37,6 +50,9 @@ export function App() {
   const shortcutsOpen = useAppStore((s) => s.shortcutsModalOpen);
   const newDeckOpen = useAppStore((s) => s.newDeckModalOpen);
   const appearance = useAppearance();
+  const [introOpen, setIntroOpen] = useState(false);
+  const [notesOpen, setNotesOpen] = useState(false);
+  const updateHeld = useUpdateHeld(introOpen, notesOpen);
 
   useEffect(() => startRoot(), []);
   useThemeSetting();
@@ -67,11 +83,13 @@ export function App() {
         <div id={SCREEN_OVERLAY_LAYER} />
         <AnimatePresence>{newDeckOpen && <CreateDeckDialog key="new-deck" />}</AnimatePresence>
         <StudyPickerHost />
+        {/* Below the palette and the shortcuts, which the user may open while it is shown. */}
+        <UpdateHost held={updateHeld} />
         <AnimatePresence>{shortcutsOpen && <ShortcutsDialog key="shortcuts" />}</AnimatePresence>
         <AnimatePresence>{paletteOpen && <CommandPalette key="palette" />}</AnimatePresence>
-        <WhatsNewHost />
+        <WhatsNewHost onOpenChange={setNotesOpen} />
         {/* Last of the dialogs: onboarding lies above all of them. */}
-        <OnboardingHost />
+        <OnboardingHost onOpenChange={setIntroOpen} />
         <Toasts />
       </div>
     </AppearanceProvider>

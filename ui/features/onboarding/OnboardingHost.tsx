@@ -7,12 +7,18 @@ import { onboardingDue } from "../../model/onboarding";
 import { useAppStore } from "../../store/store";
 import { Onboarding, type OnboardingEnd } from "./Onboarding";
 
-export function OnboardingHost() {
+export interface OnboardingHostProps {
+  /** Told whenever the introduction opens or closes. */
+  onOpenChange?(open: boolean): void;
+}
+
+export function OnboardingHost({ onOpenChange }: OnboardingHostProps) {
   const due = useAppStore((s) => onboardingDue({ isDataLoaded: s.isDataLoaded, screen: s.screen, settings: s.appData?.settings }));
   const [open, setOpen] = useState(false);
   useEffect(() => {
     if (due) setOpen(true);
   }, [due]);
+  useEffect(() => onOpenChange?.(open), [open, onOpenChange]);
 
   // Saved first, then closed; the chosen way on comes after.
   const end = (how: OnboardingEnd) => {

@@ -7,10 +7,23 @@ import { useAppStore } from "../../store/store";
 import { followWhatsNew } from "./follow-whats-new";
 import { WhatsNewDialog } from "./WhatsNewDialog";
 
-export function WhatsNewHost() {
+export interface WhatsNewHostProps {
+  /** Told whether the dialog is open or about to open, whenever that changes. */
+  onOpenChange?(openOrDue: boolean): void;
+}
+
+export function WhatsNewHost({ onOpenChange }: WhatsNewHostProps) {
   const [open, setOpen] = useState(false);
+  const [waiting, setWaiting] = useState(false);
+  useEffect(() => onOpenChange?.(open || waiting), [open, waiting, onOpenChange]);
   useEffect(
-    () => followWhatsNew(useAppStore, { log: CHANGE_LOG, lastSeen: () => readLocal(LOCAL_KEYS.lastSeenVersion), open: () => setOpen(true) }),
+    () =>
+      followWhatsNew(useAppStore, {
+        log: CHANGE_LOG,
+        lastSeen: () => readLocal(LOCAL_KEYS.lastSeenVersion),
+        open: () => setOpen(true),
+        waiting: setWaiting,
+      }),
     [],
   );
   return <AnimatePresence>{open && <WhatsNewDialog key="whats-new" onClose={() => setOpen(false)} />}</AnimatePresence>;

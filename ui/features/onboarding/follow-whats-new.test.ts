@@ -9,9 +9,16 @@ const LOG: ChangeLogEntry[] = [{ version: "Beta - v0.9.7", date: "2026-09-21", c
 function setUp(lastSeen: string | null = null) {
   const store = createAppStore({ call: async () => true, schedule: () => () => undefined, closing: null });
   const opened: number[] = [];
-  const stop = followWhatsNew(store, { log: LOG, lastSeen: () => lastSeen, open: () => void opened.push(Date.now()) });
+  const waits: [number, boolean][] = [];
+  const stop = followWhatsNew(store, {
+    log: LOG,
+    lastSeen: () => lastSeen,
+    open: () => void opened.push(Date.now()),
+    waiting: (isWaiting) => void waits.push([Date.now(), isWaiting]),
+  });
   return {
     opened,
+    waits,
     stop,
     load: () => store.setState({ appData: freshAppData(), isDataLoaded: true }),
     signIn: (id = "u1") => store.getState().setUser({ id, email: `${id}@example.test` }),
@@ -50,7 +57,7 @@ describe("what's-new opening by itself", () => {
   });
 
   it("drops the wait when the user changes during it and starts over", () => {
-    const { opened, load, signIn, signOut } = setUp();
+    const { opened, waits, load, signIn, signOut } = setUp();
     load();
     signIn();
     vi.advanceTimersByTime(600);
@@ -64,6 +71,15 @@ describe("what's-new opening by itself", () => {
     expect(opened).toEqual([]);
     vi.advanceTimersByTime(1);
     expect(opened).toEqual([4200]);
+    // Each wait is announced, and so is its end, whether dropped or ended by opening.
+    expect(waits).toEqual([
+      [0, true],
+      [600, false],
+      [2600, true],
+      [3200, false],
+      [3200, true],
+      [4200, false],
+    ]);
   });
 
   it("does not restart for a refreshed record of the same user", () => {

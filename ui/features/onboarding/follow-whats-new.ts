@@ -9,18 +9,30 @@ export interface WhatsNewTrigger {
   /** The version the dialog was last closed on, read when the conditions hold. */
   lastSeen(): string | null;
   open(): void;
+  /** Told when a wait for the dialog starts (true) and when it ends, by opening or by being dropped (false). */
+  waiting?(isWaiting: boolean): void;
   delayMs?: number;
 }
 
 /** Follows `store` until the returned function is called. */
 export function followWhatsNew(store: AppStoreHook, trigger: WhatsNewTrigger): () => void {
   let wait: ReturnType<typeof setTimeout> | undefined;
-  const consider = () => {
+  const drop = () => {
+    if (wait === undefined) return;
     clearTimeout(wait);
     wait = undefined;
+    trigger.waiting?.(false);
+  };
+  const consider = () => {
+    drop();
     const { isDataLoaded, currentUser } = store.getState();
     if (!isDataLoaded || !currentUser || !whatsNewDue(trigger.lastSeen(), trigger.log)) return;
-    wait = setTimeout(trigger.open, trigger.delayMs ?? WHATS_NEW_DELAY_MS);
+    wait = setTimeout(() => {
+      wait = undefined;
+      trigger.open();
+      trigger.waiting?.(false);
+    }, trigger.delayMs ?? WHATS_NEW_DELAY_MS);
+    trigger.waiting?.(true);
   };
   consider();
   const stop = store.subscribe((state, previous) => {
@@ -29,6 +41,6 @@ export function followWhatsNew(store: AppStoreHook, trigger: WhatsNewTrigger): (
   });
   return () => {
     stop();
-    clearTimeout(wait);
+    drop();
   };
 }
