@@ -5,6 +5,7 @@ import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AppearanceProvider } from "../../kit/appearance";
+import { freshAppData } from "../../model/defaults";
 import { useAppStore } from "../../store/store";
 import { UpdateHost } from "./UpdateHost";
 
@@ -105,9 +106,13 @@ describe("the update dialog", () => {
     await flush();
     expect(dialog()).not.toBeNull();
 
+    // A change made during the download is still waiting for its frame: it goes out before the restart.
+    act(() => useAppStore.setState({ appData: freshAppData() }));
     native.downloads[0].settle(true);
     await until(() => native.commands.includes("restart_app"));
     expect(native.commands.filter((c) => c === "download_and_install_update")).toHaveLength(1);
+    expect(native.commands.indexOf("write_data")).toBeGreaterThan(-1);
+    expect(native.commands.indexOf("write_data")).toBeLessThan(native.commands.indexOf("restart_app"));
   });
 
   it("shows a failed signature check, and \"Try again\" starts a new download", async () => {

@@ -3,6 +3,7 @@
 import { useCallback, useEffect, useReducer, useRef } from "react";
 import { failureMessage, nextDialogState, PROMPT, readProgressMessage, type UpdateDialogState } from "../../model/updates";
 import type { Unlisten } from "../../platform/native";
+import { useAppStore } from "../../store/store";
 import { downloadAndInstallUpdate, onUpdaterProgress, reloadWhenRestarted, restartApp } from "../../platform/updater";
 
 export function useUpdateInstall(): [UpdateDialogState, () => void] {
@@ -25,6 +26,9 @@ export function useUpdateInstall(): [UpdateDialogState, () => void] {
         await downloadAndInstallUpdate();
         // The last progress event may still be on its way: the download is done.
         dispatch({ type: "progress", message: { event: "Finished" } });
+        // The host waits for the writes it has received; a change still waiting for
+        // its frame in this page is sent first.
+        await useAppStore.getState().settleSaves();
         await restartApp();
         reloadWhenRestarted();
       } catch (error) {

@@ -48,6 +48,9 @@ export interface DocumentActions {
   restoreBackup(name: string): Promise<ReplaceOutcome>;
   /** After a failed load: moves the damaged data file aside and starts a fresh document. */
   startWithEmptyData(): Promise<ReplaceOutcome>;
+  /** Sends the save still waiting for its frame and resolves once the host has answered every
+   *  save: before the program restarts, so that no change stays behind in this page. */
+  settleSaves(): Promise<void>;
 }
 
 export type DocumentSlice = DocumentState & DocumentActions;
@@ -147,6 +150,7 @@ export function createDocumentSlice(persistence: Persistence): SliceCreator<Docu
           if (get().dataFileProblem === null) return "the data file was loaded";
           return hostError(await invoke<unknown>("set_aside_data_file"));
         }),
+      settleSaves: () => persistence.drain(),
     };
   };
 }
