@@ -21,3 +21,8 @@ export function e2eSuite(configUrl: string, options: TestOptions = {}) {
     },
   });
 }
+
+/** A suite's screenshot tour: a script run through Vitest, not a test of `make test`. */
+export function e2eScreenshots(configUrl: string, options: TestOptions = {}) {
+  return e2eSuite(configUrl, { include: ["screenshots.ts"], testTimeout: 600_000, ...options });
+}

@@ -1,13 +1,4 @@
-import { fileURLToPath } from "node:url";
-import { defineConfig } from "vitest/config";
+import { e2eScreenshots } from "../harness/suite-config";
 
 // The settings screen's screenshots in the window (a script, not a test): see screenshots.ts.
-export default defineConfig({
-  test: {
-    root: fileURLToPath(new URL(".", import.meta.url)),
-    include: ["screenshots.ts"],
-    environment: "node",
-    testTimeout: 600_000,
-    hookTimeout: 60_000,
-  },
-});
+export default e2eScreenshots(import.meta.url);
