@@ -1,0 +1,259 @@
+// Start-up and memory of the window, read from the screen itself: launch to the
+// sign-in screen (signed out) and to home (signed in, 5,000 and 50,000 cards),
+// fully drawn, next to the floor (bench/webview-floor.c: the least WebKitGTK
+// program that shows a page of the same colour) launched in turn with them.
+// Then the proportional set size of each program and its WebKit processes, idle.
+//
+// The screen watcher (bench/screen-watch.c) launches the program itself, grabs
+// the screen every 5 ms and judges frames by their pixels. The finished screen
+// of each case is taken once beforehand, from a launch left to settle.
+import { it } from "vitest";
+import { spawn } from "node:child_process";
+import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { seedDeck, seedDocument } from "../e2e/decks/seed";
+import { openApp, signUp } from "../e2e/harness/app";
+import { desktopTestsAvailable, startXvfb } from "../e2e/harness/desktop";
+import { hostEnv, kivoraBinary, makeDataDir } from "../e2e/harness/index";
+import { TEST_ACCOUNT } from "../e2e/harness/sign-up";
+import { generatedCard } from "./generated-cards";
+
+const buildDir = process.env.KIVORA_BUILD_DIR ?? join(import.meta.dirname, "..", "build");
+const RUNS = Number(process.env.KIVORA_BENCH_REPEATS ?? 7);
+const MEMORY_RUNS = 3;
+/** How long a program is left idle on its finished screen before its memory is read. */
+const IDLE_MS = 3000;
+const floorBinary = join(buildDir, "bench/webview-floor");
+const watchBinary = join(buildDir, "bench/screen-watch");
+/** Another build of the host (a copy of an earlier one) to launch in turn with this one, for a before-and-after. */
+const baselineBinary = process.env.KIVORA_BENCH_BASELINE;
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
+const fmt = (ms: number) => `${(ms / 1000).toFixed(2)} s`;
+
+interface Watch {
+  pid: number;
+  ok: boolean;
+  firstChangeMs: number;
+  firstKind: "background" | "white" | "other" | "none";
+  firstBackgroundMs: number;
+  doneMs: number;
+  firstWhiteMs: number;
+  otherFrames: number;
+  otherFromMs: number;
+  otherUntilMs: number;
+}
+
+interface Launch {
+  watch: Watch;
+  /** Ends the program and waits for the watcher to exit. */
+  stop(): Promise<void>;
+}
+
+/** Launches `program` under the watcher and resolves once the watcher has judged the screen. */
+async function launch(env: NodeJS.ProcessEnv, watchArgs: string[], program: string[]): Promise<Launch> {
+  const child = spawn(watchBinary, [...watchArgs, "--", ...program], { env, stdio: ["pipe", "pipe", "pipe"] });
+  let out = "";
+  let err = "";
+  child.stderr!.setEncoding("utf8").on("data", (chunk: string) => (err += chunk));
+  const exited = new Promise<void>((done) => child.once("exit", () => done()));
+  const watch = await new Promise<Watch>((resolve, reject) => {
+    child.stdout!.setEncoding("utf8").on("data", (chunk: string) => {
+      out += chunk;
+      const line = out.split("\n").find((text) => text.startsWith("{"));
+      if (line && out.includes("\n")) resolve(JSON.parse(line) as Watch);
+    });
+    child.once("exit", (code) => reject(new Error(`screen-watch ended (${code}) without a result:\n${err.slice(-3000)}`)));
+  });
+  if (!watch.ok) {
+    child.stdin!.end();
+    await exited;
+    throw new Error(`the screen never matched (${JSON.stringify(watch)}):\n${err.slice(-3000)}`);
+  }
+  return {
+    watch,
+    stop: async () => {
+      child.stdin!.end();
+      await exited;
+      // WebKit's processes outlive their parent by a moment.
+      await new Promise((wait) => setTimeout(wait, 300));
+    },
+  };
+}
+
+/** Every process below `root`, with its name. */
+function descendants(root: number): { pid: number; name: string }[] {
+  const children = new Map<number, { pid: number; name: string }[]>();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      children.set(ppid, [...(children.get(ppid) ?? []), { pid: Number(entry), name }]);
+    } catch {
+      /* ended meanwhile */
+    }
+  }
+  const found: { pid: number; name: string }[] = [];
+  const visit = (pid: number) => {
+    for (const child of children.get(pid) ?? []) {
+      found.push(child);
+      visit(child.pid);
+    }
+  };
+  visit(root);
+  return found;
+}
+
+function pssMiB(pid: number): number {
+  try {
+    const match = /^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"));
+    return match ? Number(match[1]) / 1024 : 0;
+  } catch {
+    return 0;
+  }
+}
+
+/** PSS of the program and of its WebKit processes by kind, in MiB. */
+function memoryOf(pid: number): Record<string, number> {
+  const figures: Record<string, number> = { host: pssMiB(pid), web: 0, network: 0, other: 0 };
+  for (const child of descendants(pid)) {
+    const kind = child.name.startsWith("WebKitWebProces") ? "web" : child.name.startsWith("WebKitNetworkPr") ? "network" : "other";
+    figures[kind]! += pssMiB(child.pid);
+  }
+  figures.total = figures.host! + figures.web! + figures.network! + figures.other!;
+  return figures;
+}
+
+function benchDocument(cards: number) {
+  const decks = [];
+  const perDeck = Math.ceil(cards / 5);
+  for (let d = 0; d < 5; d++) {
+    const count = Math.min(perDeck, cards - d * perDeck);
+    decks.push(seedDeck(`Deck ${d + 1}`, Array.from({ length: count }, (_, n) => generatedCard(d * perDeck + n))));
+  }
+  return seedDocument(decks);
+}
+
+/** A data folder whose window opens signed in on a document of `cards` cards. */
+async function signedInFolder(cards: number): Promise<string> {
+  const dataDir = makeDataDir(`kivora-bench-startup-${cards}-`);
+  const app = await openApp("window", { dataDir, data: benchDocument(cards) });
+  try {
+    await signUp(app, { ...TEST_ACCOUNT, email: `startup-${cards}@example.test` });
+  } finally {
+    await app.close();
+  }
+  return dataDir;
+}
+
+interface Case {
+  name: string;
+  program: string[];
+  env: NodeJS.ProcessEnv;
+  /** Watcher arguments that end the watch at this case's finished screen. */
+  finish: string[];
+  dataDir?: string;
+}
+
+it("start-up and memory", async () => {
+  const available = desktopTestsAvailable();
+  if (!available.ok) {
+    console.log(`start-up figures skipped: ${available.reason}`);
+    return;
+  }
+  const work = makeDataDir("kivora-bench-startup-");
+  const folders = { signedOut: makeDataDir("kivora-bench-startup-out-"), five: await signedInFolder(5000), fifty: await signedInFolder(50_000) };
+  const display = await startXvfb();
+  try {
+    const env = (dataDir?: string) => {
+      if (dataDir) return hostEnv(dataDir, { DISPLAY: display.name });
+      const plain = { ...process.env, DISPLAY: display.name };
+      delete plain.WAYLAND_DISPLAY;
+      return plain;
+    };
+    const floor: Case = { name: "floor: first paint", program: [floorBinary], env: env(), finish: ["--until", "background"] };
+    const builds = [{ label: "Kivora", binary: kivoraBinary() }];
+    if (baselineBinary) builds.push({ label: "baseline", binary: baselineBinary });
+    const cases: Case[] = [];
+    for (const [what, dataDir] of [
+      ["sign-in screen (signed out)", folders.signedOut],
+      ["home, 5,000 cards", folders.five],
+      ["home, 50,000 cards", folders.fifty],
+    ] as const) {
+      for (const build of builds) cases.push({ name: `${build.label}: ${what}`, program: [build.binary], env: env(dataDir), finish: [], dataDir });
+    }
+
+    // The finished screen of each case, from a launch left to settle; it also
+    // warms the data folder (services database, web view storage) and the file cache.
+    const dumps = join(buildDir, "bench-startup-frames");
+    rmSync(dumps, { recursive: true, force: true });
+    for (const [index, one] of cases.entries()) {
+      const reference = join(work, `reference-${index}.raw`);
+      const dump = join(dumps, `case-${index}`);
+      mkdirSync(dump, { recursive: true });
+      const run = await launch(one.env, ["--save", reference, "--settle", "3000", "--dump", dump], one.program);
+      console.log(`${one.name}: finished screen settles at ${fmt(run.watch.doneMs)}`);
+      await run.stop();
+      one.finish = ["--reference", reference];
+    }
+    await (await launch(floor.env, floor.finish, floor.program)).stop();
+
+    // Alternating launches: the floor before each Kivora case, round after round.
+    const times = new Map<Case, Watch[]>([[floor, []], ...cases.map((one) => [one, []] as [Case, Watch[]])]);
+    for (let round = 0; round < RUNS; round++) {
+      for (const one of cases) {
+        for (const next of [floor, one]) {
+          const run = await launch(next.env, next.finish, next.program);
+          times.get(next)!.push(run.watch);
+          await run.stop();
+        }
+      }
+    }
+
+    const floorMs = median(times.get(floor)!.map((w) => w.doneMs));
+    const rows = [floor, ...cases].map((one) => {
+      const watches = times.get(one)!;
+      const done = median(watches.map((w) => w.doneMs));
+      const firstKinds = [...new Set(watches.map((w) => w.firstKind))].join("/");
+      return {
+        case: one.name,
+        medianS: (done / 1000).toFixed(2),
+        vsFloor: (done / floorMs).toFixed(2),
+        minS: (Math.min(...watches.map((w) => w.doneMs)) / 1000).toFixed(2),
+        maxS: (Math.max(...watches.map((w) => w.doneMs)) / 1000).toFixed(2),
+        windowMapsS: (median(watches.map((w) => w.firstChangeMs)) / 1000).toFixed(2),
+        firstFrame: firstKinds,
+        firstBackgroundS: (median(watches.map((w) => w.firstBackgroundMs)) / 1000).toFixed(2),
+        whiteFrames: watches.filter((w) => w.firstWhiteMs >= 0 && w.firstWhiteMs < w.doneMs).length,
+        inBetweenFrames: median(watches.map((w) => w.otherFrames)),
+      };
+    });
+    console.log(`start-up, median of ${RUNS} (launch to the finished screen on screen, read from the pixels):`);
+    console.table(rows);
+
+    // Memory: each program idle on its finished screen.
+    const memoryCases = [floor, ...cases.filter((one) => !one.name.includes("50,000"))];
+    const memory = [];
+    for (const one of memoryCases) {
+      const samples: Record<string, number>[] = [];
+      for (let run = 0; run < MEMORY_RUNS; run++) {
+        const launched = await launch(one.env, one.finish, one.program);
+        await new Promise((wait) => setTimeout(wait, IDLE_MS));
+        samples.push(memoryOf(launched.watch.pid));
+        await launched.stop();
+      }
+      const pick = (key: string) => median(samples.map((s) => s[key]!)).toFixed(0);
+      memory.push({ case: one.name, totalMiB: pick("total"), hostMiB: pick("host"), webMiB: pick("web"), networkMiB: pick("network"), otherMiB: pick("other") });
+    }
+    console.log(`memory: proportional set size, idle ${IDLE_MS / 1000} s on the finished screen, median of ${MEMORY_RUNS}:`);
+    console.table(memory);
+    const figures = { rows, memory, floorMs, load: readFileSync("/proc/loadavg", "utf8").trim() };
+    console.log(`load average at the end: ${figures.load}`);
+    writeFileSync(join(buildDir, "bench-startup.json"), JSON.stringify(figures, null, 2));
+  } finally {
+    await display.stop();
+    for (const dir of [work, ...Object.values(folders)]) rmSync(dir, { recursive: true, force: true });
+  }
+});
