@@ -13,7 +13,7 @@ import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "nod
 import { join } from "node:path";
 import { seedDeck, seedDocument } from "../e2e/decks/seed";
 import { openApp, signUp } from "../e2e/harness/app";
-import { desktopTestsAvailable, startXvfb } from "../e2e/harness/desktop";
+import { desktopTestsAvailable, startWebDriver, startXvfb, WebDriverSession } from "../e2e/harness/desktop";
 import { hostEnv, kivoraBinary, makeDataDir } from "../e2e/harness/index";
 import { TEST_ACCOUNT } from "../e2e/harness/sign-up";
 import { generatedCard } from "./generated-cards";
@@ -23,6 +23,8 @@ const RUNS = Number(process.env.KIVORA_BENCH_REPEATS ?? 7);
 const MEMORY_RUNS = 3;
 /** How long a program is left idle on its finished screen before its memory is read. */
 const IDLE_MS = 3000;
+/** Longer than the host's wait before it returns freed memory to the system. */
+const LONG_IDLE_MS = 13_000;
 const floorBinary = join(buildDir, "bench/webview-floor");
 const watchBinary = join(buildDir, "bench/screen-watch");
 /** Another build of the host (a copy of an earlier one) to launch in turn with this one, for a before-and-after. */
@@ -148,6 +150,54 @@ async function signedInFolder(cards: number): Promise<string> {
   return dataDir;
 }
 
+// Runs in the page once the boot has shown its screen: the steps of the start in
+// milliseconds since the page's time origin, from its performance timeline.
+const PAGE_PHASES = `
+  const done = arguments[arguments.length - 1];
+  const poll = () => {
+    if (!performance.getEntriesByName("boot:screen").length) return setTimeout(poll, 20);
+    requestAnimationFrame(() => setTimeout(() => {
+      const at = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
+      const nav = performance.getEntriesByType("navigation")[0];
+      done({
+        timeOrigin: performance.timeOrigin,
+        documentReceived: nav.responseEnd,
+        scriptRuns: at("boot:start"),
+        domContentLoaded: nav.domContentLoadedEventEnd,
+        sessionKnown: at("boot:session"),
+        dataLoaded: at("boot:data"),
+        screenChosen: at("boot:screen"),
+        framePainted: performance.now(),
+      });
+    }, 0));
+  };
+  poll();
+`;
+
+/** Where the time goes, step by step, read from the page of a window started through WebDriver. */
+async function pagePhases(display: string, dataDir: string, runs: number): Promise<Record<string, string>> {
+  const driver = await startWebDriver(hostEnv(dataDir, { DISPLAY: display }));
+  const samples: Record<string, number>[] = [];
+  try {
+    for (let run = 0; run < runs; run++) {
+      const launched = Date.now();
+      const session = await WebDriverSession.open(driver);
+      await session.setScriptTimeout(120_000);
+      const page = await session.executeAsync<Record<string, number>>(PAGE_PHASES);
+      const sinceLaunch: Record<string, number> = { pageStarts: page.timeOrigin! - launched };
+      for (const [key, value] of Object.entries(page)) if (key !== "timeOrigin") sinceLaunch[key] = page.timeOrigin! + value - launched;
+      samples.push(sinceLaunch);
+      await session.close();
+      await new Promise((wait) => setTimeout(wait, 500));
+    }
+  } finally {
+    await driver.stop();
+  }
+  const result: Record<string, string> = {};
+  for (const key of Object.keys(samples[0]!)) result[key] = fmt(median(samples.map((s) => s[key]!)));
+  return result;
+}
+
 interface Case {
   name: string;
   program: string[];
@@ -183,6 +233,11 @@ it("start-up and memory", async () => {
       ["home, 50,000 cards", folders.fifty],
     ] as const) {
       for (const build of builds) cases.push({ name: `${build.label}: ${what}`, program: [build.binary], env: env(dataDir), finish: [], dataDir });
+    }
+
+    if (process.env.KIVORA_BENCH_PHASES_ONLY) {
+      for (const one of cases) console.log(one.name, await pagePhases(display.name, one.dataDir!, 3));
+      return;
     }
 
     // The finished screen of each case, from a launch left to settle; it also
@@ -234,23 +289,33 @@ it("start-up and memory", async () => {
     console.table(rows);
 
     // Memory: each program idle on its finished screen.
-    const memoryCases = [floor, ...cases.filter((one) => !one.name.includes("50,000"))];
+    // The 50,000-card home is read after the host has been quiet long enough to
+    // give back what reading the document took.
+    const memoryCases = [floor, ...cases].map((one) => ({ one, idleMs: one.name.includes("50,000") ? LONG_IDLE_MS : IDLE_MS }));
     const memory = [];
-    for (const one of memoryCases) {
+    for (const { one, idleMs } of memoryCases) {
       const samples: Record<string, number>[] = [];
       for (let run = 0; run < MEMORY_RUNS; run++) {
         const launched = await launch(one.env, one.finish, one.program);
-        await new Promise((wait) => setTimeout(wait, IDLE_MS));
+        await new Promise((wait) => setTimeout(wait, idleMs));
         samples.push(memoryOf(launched.watch.pid));
         await launched.stop();
       }
       const pick = (key: string) => median(samples.map((s) => s[key]!)).toFixed(0);
-      memory.push({ case: one.name, totalMiB: pick("total"), hostMiB: pick("host"), webMiB: pick("web"), networkMiB: pick("network"), otherMiB: pick("other") });
+      memory.push({ case: one.name, idleS: idleMs / 1000, totalMiB: pick("total"), hostMiB: pick("host"), webMiB: pick("web"), networkMiB: pick("network"), otherMiB: pick("other") });
     }
-    console.log(`memory: proportional set size, idle ${IDLE_MS / 1000} s on the finished screen, median of ${MEMORY_RUNS}:`);
+    console.log(`memory: proportional set size, idle on the finished screen, median of ${MEMORY_RUNS}:`);
     console.table(memory);
     const figures = { rows, memory, floorMs, load: readFileSync("/proc/loadavg", "utf8").trim() };
     console.log(`load average at the end: ${figures.load}`);
+
+    // Where the time goes: the page's own timeline, launched through WebDriver (which
+    // adds its own start), so only the steps' order and spacing are meant to be read.
+    const phases: Record<string, Record<string, string>> = {};
+    for (const one of cases.filter((c) => c.program[0] === kivoraBinary())) phases[one.name] = await pagePhases(display.name, one.dataDir!, 3);
+    console.log("where the time goes: seconds since launch through WebDriver, median of 3:");
+    console.table(phases);
+    writeFileSync(join(buildDir, "bench-startup.json"), JSON.stringify({ ...figures, phases }, null, 2));
     writeFileSync(join(buildDir, "bench-startup.json"), JSON.stringify(figures, null, 2));
   } finally {
     await display.stop();
