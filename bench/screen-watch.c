@@ -5,6 +5,9 @@
  *
  *   screen-watch [options] -- PROGRAM ARGS...
  *     --size WxH          the area watched (default 1280x820)
+ *     --ignore-right N    leave the rightmost N columns out when frames are
+ *                         compared: the overlay scroll indicator shows and
+ *                         fades there on its own schedule (default 0)
  *     --background RRGGBB the application's background colour (default 1a1a1a)
  *     --until background  stop at the first frame filled with the background
  *     --reference FILE    stop at the first frame that matches FILE (raw RGBX)
@@ -45,11 +48,14 @@ static double now_ms(void) {
 
 static int near(int a, int b, int tolerance) { return a - b <= tolerance && b - a <= tolerance; }
 
+/* Columns at or right of this one are not compared (see --ignore-right). */
+static int compared_width, frame_width;
+
 /* Pixels are 32-bit little-endian XRGB, as a 24-bit depth Xvfb gives them. */
 static size_t changed_pixels(const uint32_t* a, const uint32_t* b, size_t count) {
     size_t changed = 0;
     for (size_t i = 0; i < count; i++) {
-        if (a[i] == b[i]) continue;
+        if (a[i] == b[i] || (int)(i % frame_width) >= compared_width) continue;
         uint32_t x = a[i], y = b[i];
         if (!near(x & 0xff, y & 0xff, CHANNEL_TOLERANCE) || !near((x >> 8) & 0xff, (y >> 8) & 0xff, CHANNEL_TOLERANCE) ||
             !near((x >> 16) & 0xff, (y >> 16) & 0xff, CHANNEL_TOLERANCE))
@@ -87,13 +93,13 @@ static void write_ppm(const char* path, const uint32_t* pixels, int width, int h
 }
 
 static int usage(void) {
-    fprintf(stderr, "usage: screen-watch [--size WxH] [--background RRGGBB] [--until background | --reference FILE | "
+    fprintf(stderr, "usage: screen-watch [--size WxH] [--ignore-right N] [--background RRGGBB] [--until background | --reference FILE | "
                     "--save FILE] [--settle MS] [--dump DIR] [--timeout MS] -- PROGRAM ARGS...\n");
     return 2;
 }
 
 int main(int argc, char** argv) {
-    int width = 1280, height = 820;
+    int width = 1280, height = 820, ignore_right = 0;
     uint32_t background = 0x1a1a1a;
     const char *reference_path = NULL, *save_path = NULL, *dump_dir = NULL;
     int until_background = 0;
@@ -109,6 +115,8 @@ int main(int argc, char** argv) {
         const char* value = argv[++i];
         if (!strcmp(option, "--size")) {
             if (sscanf(value, "%dx%d", &width, &height) != 2) return usage();
+        } else if (!strcmp(option, "--ignore-right")) {
+            ignore_right = atoi(value);
         } else if (!strcmp(option, "--background")) {
             background = (uint32_t)strtoul(value, NULL, 16);
         } else if (!strcmp(option, "--until")) {
@@ -130,6 +138,8 @@ int main(int argc, char** argv) {
     }
     if (i >= argc || (!until_background && !reference_path && !save_path)) return usage();
     const size_t count = (size_t)width * height;
+    frame_width = width;
+    compared_width = width - ignore_right;
 
     uint32_t* reference = NULL;
     if (reference_path) {

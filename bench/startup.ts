@@ -25,6 +25,8 @@ const MEMORY_RUNS = 3;
 const IDLE_MS = 3000;
 /** Longer than the host's wait before it returns freed memory to the system. */
 const LONG_IDLE_MS = 13_000;
+/** The overlay scroll indicator's strip at the window's right edge, which shows and fades on its own. */
+const SCROLL_INDICATOR_PX = 16;
 const floorBinary = join(buildDir, "bench/webview-floor");
 const watchBinary = join(buildDir, "bench/screen-watch");
 /** Another build of the host (a copy of an earlier one) to launch in turn with this one, for a before-and-after. */
@@ -54,7 +56,7 @@ interface Launch {
 
 /** Launches `program` under the watcher and resolves once the watcher has judged the screen. */
 async function launch(env: NodeJS.ProcessEnv, watchArgs: string[], program: string[]): Promise<Launch> {
-  const child = spawn(watchBinary, [...watchArgs, "--", ...program], { env, stdio: ["pipe", "pipe", "pipe"] });
+  const child = spawn(watchBinary, ["--ignore-right", String(SCROLL_INDICATOR_PX), ...watchArgs, "--", ...program], { env, stdio: ["pipe", "pipe", "pipe"] });
   let out = "";
   let err = "";
   child.stderr!.setEncoding("utf8").on("data", (chunk: string) => (err += chunk));
