@@ -10,7 +10,7 @@
 import { it } from "vitest";
 import { spawn } from "node:child_process";
 import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { basename, join } from "node:path";
 import { seedDeck, seedDocument } from "../e2e/decks/seed";
 import { openApp, signUp } from "../e2e/harness/app";
 import { desktopTestsAvailable, startWebDriver, startXvfb, WebDriverSession } from "../e2e/harness/desktop";
@@ -29,8 +29,8 @@ const LONG_IDLE_MS = 13_000;
 const SCROLL_INDICATOR_PX = 16;
 const floorBinary = join(buildDir, "bench/webview-floor");
 const watchBinary = join(buildDir, "bench/screen-watch");
-/** Another build of the host (a copy of an earlier one) to launch in turn with this one, for a before-and-after. */
-const baselineBinary = process.env.KIVORA_BENCH_BASELINE;
+/** Other builds of the host (copies of earlier ones), comma-separated, launched in turn with this one. */
+const baselineBinaries = (process.env.KIVORA_BENCH_BASELINE ?? "").split(",").filter(Boolean);
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
 const fmt = (ms: number) => `${(ms / 1000).toFixed(2)} s`;
@@ -227,7 +227,7 @@ it("start-up and memory", async () => {
     };
     const floor: Case = { name: "floor: first paint", program: [floorBinary], env: env(), finish: ["--until", "background"] };
     const builds = [{ label: "Kivora", binary: kivoraBinary() }];
-    if (baselineBinary) builds.push({ label: "baseline", binary: baselineBinary });
+    for (const binary of baselineBinaries) builds.push({ label: basename(binary), binary });
     const cases: Case[] = [];
     for (const [what, dataDir] of [
       ["sign-in screen (signed out)", folders.signedOut],
