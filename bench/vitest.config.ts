@@ -5,7 +5,7 @@ import { fileURLToPath } from "node:url";
 export default defineConfig({
   test: {
     root: fileURLToPath(new URL(".", import.meta.url)),
-    include: ["host-figures.ts", "deck-screen.ts", "import-screen.ts", "study-session.ts"],
+    include: ["host-figures.ts", "deck-screen.ts", "import-screen.ts", "study-session.ts", "startup.ts"],
     environment: "node",
     testTimeout: 900_000,
     hookTimeout: 120_000,

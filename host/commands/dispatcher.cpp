@@ -38,6 +38,7 @@ void CommandDispatcher::run(const std::string& name, Json args, Finish finish) {
             result = std::unexpected(std::string(error.what()));
         }
         finish(*command, std::move(result));
+        idleTrim_.workDone();
     });
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command_table.hpp"
+#include "idle_trim.hpp"
 #include "task_queue.hpp"
 
 namespace kivora {
@@ -57,6 +58,9 @@ private:
 
     std::map<std::string, NamedCommand, std::less<>> commands_;
     CommandContext context_;
+    // Commands handle whole documents and packages; what they freed goes back
+    // to the system once no command has run for a while.
+    IdleTrim idleTrim_{std::chrono::seconds(10)};
     // Declared last: destroyed first, so pending tasks still see the table.
     TaskQueue workers_{4};
     TaskQueue dataFile_{1};

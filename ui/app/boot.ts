@@ -28,18 +28,27 @@ export function boot(options: BootOptions = {}): Promise<ScreenId> {
   return run;
 }
 
+/** Marks a step of the start on the page's performance timeline, where the start-up benchmark reads it. */
+function mark(step: string): void {
+  globalThis.performance?.mark?.(`boot:${step}`);
+}
+
 async function runBoot(store: AppStoreHook, storedUser: () => Promise<UserLike | null>): Promise<ScreenId> {
   const { setUser, loadData, navigateTo } = store.getState();
   let screen: ScreenId;
+  mark("start");
   try {
     const user = await storedUser();
+    mark("session");
     if (user) setUser(user);
     await loadData();
+    mark("data");
     screen = user ? "screen-home" : "screen-auth";
   } catch (error) {
     console.error("[boot] Initialisation failed", error);
     screen = store.getState().dataFileProblem !== null ? "screen-recovery" : "screen-auth";
   }
   navigateTo(screen);
+  mark("screen");
   return screen;
 }

@@ -1,13 +1,17 @@
 #include <fcntl.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "file_bytes.hpp"
+#include "idle_trim.hpp"
 #include "json_text.hpp"
 #include "large_buffer.hpp"
 #include "unique_fd.hpp"
@@ -16,6 +20,28 @@
 using namespace kivora;
 
 namespace {
+
+using namespace std::chrono_literals;
+
+TEST(IdleTrim, TrimsOnceAfterAQuietSpellAndNotWhileWorkGoesOn) {
+    std::atomic<int> trims{0};
+    {
+        IdleTrim trim(500ms, [&trims] { ++trims; });
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(trims, 0) << "no work, nothing to give back";
+        // Work every 20 ms for 600 ms keeps the spell from ever being quiet.
+        for (int i = 0; i < 30; ++i) {
+            trim.workDone();
+            std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_EQ(trims, 0);
+        for (int waited = 0; trims == 0 && waited < 100; ++waited) std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(trims, 1);
+        std::this_thread::sleep_for(700ms);
+        EXPECT_EQ(trims, 1) << "one trim per quiet spell";
+    }
+    EXPECT_EQ(trims, 1) << "stopping does not trim";
+}
 
 TEST(Utf8, AcceptsWellFormedTextOnly) {
     struct Case {

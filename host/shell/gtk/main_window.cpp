@@ -96,6 +96,9 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
         webkit_website_data_manager_new("base-data-directory", (storage / "data").c_str(), "base-cache-directory",
                                         (storage / "cache").c_str(), nullptr));
     context_ = webkit_web_context_new_with_website_data_manager(manager.get());
+    // One page that lives as long as the window: no back-forward cache, small
+    // memory caches (its files come from the executable, not the network).
+    webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     webkit_web_context_register_uri_scheme(context_, kAppScheme, onSchemeRequest, this, nullptr);
     downloads_ = std::make_unique<DownloadHandler>(
         context_, [this](const std::string& event, const nlohmann::json& payload) { emit(event, payload); });
@@ -122,6 +125,12 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
     webkit_settings_set_javascript_can_access_clipboard(settings.get(), TRUE);
     // The page's console (uncaught errors included) goes to the host's log.
     webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), TRUE);
+    // Features the interface never uses, so the web process sets none of them up.
+    webkit_settings_set_enable_webgl(settings.get(), FALSE);
+    webkit_settings_set_enable_page_cache(settings.get(), FALSE);
+    webkit_settings_set_enable_mediasource(settings.get(), FALSE);
+    webkit_settings_set_enable_media_stream(settings.get(), FALSE);
+    webkit_settings_set_enable_webrtc(settings.get(), FALSE);
 
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
                                          content_, "settings", settings.get(), "is-controlled-by-automation",

@@ -19,12 +19,16 @@ import "./home.css";
 export function HomeScreen() {
   const data = useAppStore((s) => s.appData);
   const reduce = useReduceMotion();
+  // The panels rise in when the user opens the dashboard, not when Kivora starts
+  // on it: at start the window itself is appearing, and each frame of the rise
+  // costs as much as the first paint.
+  const openedAtStart = useAppStore((s) => s.previousScreen === "screen-splash");
   const dashboard = useMemo(() => (data ? homeDashboard(data, new Date()) : null), [data]);
   const alignment = useHeatMapAlignment(dashboard !== null && dashboard.due.empty === null);
   if (!data || !dashboard) return null;
 
   return (
-    <div className="page home-page" data-entrance={reduce ? undefined : "rise"}>
+    <div className="page home-page" data-entrance={reduce || openedAtStart ? undefined : "rise"}>
       <header className="home-header">
         <h1 className="page-title">{DASHBOARD_TITLE}</h1>
       </header>

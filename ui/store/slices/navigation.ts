@@ -4,6 +4,8 @@ import type { SliceCreator } from "./types";
 
 export interface NavigationState {
   screen: ScreenId;
+  /** The screen shown before `screen`; null until the first change. */
+  previousScreen: ScreenId | null;
   currentDeckId: string | null;
   studySession: StudySession | null;
 }
@@ -19,10 +21,12 @@ export type NavigationSlice = NavigationState & NavigationActions;
 
 export const createNavigationSlice: SliceCreator<NavigationSlice> = (set, get) => ({
   screen: "screen-splash",
+  previousScreen: null,
   currentDeckId: null,
   studySession: null,
   navigateTo: (screen) => {
-    if (get().screen !== screen) set({ screen });
+    const shown = get().screen;
+    if (shown !== screen) set({ screen, previousScreen: shown });
   },
   setCurrentDeckId: (currentDeckId) => set({ currentDeckId }),
   setStudySession: (studySession) => set({ studySession }),

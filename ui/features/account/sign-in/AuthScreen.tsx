@@ -57,9 +57,15 @@ export function AuthScreen() {
     );
   }
 
+  // The card rises in when the user comes here and with each change of form,
+  // but not the first card when Kivora starts on this screen: the window itself
+  // is appearing then.
+  const [stillCard, setStillCard] = useState(() => (useAppStore.getState().previousScreen === "screen-splash" ? key : null));
+  if (stillCard !== null && stillCard !== key) setStillCard(null);
+
   return (
     <div className="auth-screen" data-testid="screen-auth">
-      <div className="auth-card" key={key}>
+      <div className="auth-card" key={key} data-still={stillCard === key ? "" : undefined}>
         {form}
       </div>
     </div>
