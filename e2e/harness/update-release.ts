@@ -70,41 +70,68 @@ export interface ReleaseServer {
   /** "http://127.0.0.1:PORT/updates/": the files of `dir` are served below it. */
   baseUrl: string;
   manifestUrl: string;
-  /** Every path requested, in order. */
-  requests: string[];
-  /** From now on, executables stop after `bytes` bytes and the connection hangs (null: whole again). */
-  stallAfter(bytes: number | null): void;
+  /** Holds the next downloads after `bytes` bytes until `releaseHeld()` (a stall when never released);
+   *  `withoutSize` leaves out their length. */
+  holdAfter(bytes: number, options?: { withoutSize?: boolean }): void;
+  /** Sends the rest of every held download, and serves later ones whole. */
+  releaseHeld(): void;
+  /** How many times the manifest was asked for. */
+  checks(): number;
+  /** How many downloads of an executable have started. */
+  downloads(): number;
   close(): Promise<void>;
 }
 
 /** Serves the files of `dir` at /updates/ on loopback. */
 export async function startReleaseServer(dir: string): Promise<ReleaseServer> {
-  const requests: string[] = [];
-  let stallAfter: number | null = null;
-  const server: Server = createServer((req, res) => {
-    const path = new URL(req.url ?? "/", "http://localhost").pathname;
-    requests.push(path);
+  let hold: { bytes: number; withoutSize: boolean } | null = null;
+  let waiting: (() => void)[] = [];
+  let checks = 0;
+  let downloads = 0;
+
+  const server: Server = createServer((request, response) => {
+    const path = new URL(request.url ?? "/", "http://localhost").pathname;
     const name = path.startsWith("/updates/") ? path.slice("/updates/".length) : "";
-    if (!name || name.includes("/") || name.startsWith(".")) return void res.writeHead(404).end();
+    let body: Buffer;
     try {
-      const body = readFileSync(join(dir, name));
-      const json = name.endsWith(".json");
-      res.writeHead(200, { "Content-Type": json ? "application/json" : "application/octet-stream", "Content-Length": body.length });
-      if (!json && stallAfter !== null) return void res.write(body.subarray(0, stallAfter));
-      res.end(body);
+      if (!name || name.includes("/") || name.startsWith(".")) throw new Error("not a release file");
+      body = readFileSync(join(dir, name));
     } catch {
-      res.writeHead(404).end();
+      return void response.writeHead(404).end();
     }
+    if (name === "latest.json") {
+      checks++;
+      return void response.writeHead(200, { "Content-Type": "application/json" }).end(body);
+    }
+    downloads++;
+    const held = hold;
+    const headers: Record<string, string> = { "Content-Type": "application/octet-stream" };
+    if (!held?.withoutSize) headers["Content-Length"] = String(body.length);
+    response.writeHead(200, headers);
+    if (!held) return void response.end(body);
+    response.write(body.subarray(0, held.bytes));
+    waiting.push(() => response.end(body.subarray(held.bytes)));
   });
-  await new Promise<void>((done) => server.listen(0, "127.0.0.1", done));
+  await new Promise<void>((ready) => server.listen(0, "127.0.0.1", ready));
   const baseUrl = `http://127.0.0.1:${(server.address() as AddressInfo).port}/updates/`;
+
   return {
     baseUrl,
     manifestUrl: `${baseUrl}latest.json`,
-    requests,
-    stallAfter: (bytes) => (stallAfter = bytes),
+    holdAfter(bytes, options = {}) {
+      hold = { bytes, withoutSize: options.withoutSize ?? false };
+    },
+    releaseHeld() {
+      hold = null;
+      const held = waiting;
+      waiting = [];
+      held.forEach((finish) => finish());
+    },
+    checks: () => checks,
+    downloads: () => downloads,
     close: () =>
       new Promise<void>((done) => {
+        waiting = [];
         server.closeAllConnections();
         server.close(() => done());
       }),

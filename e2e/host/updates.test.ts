@@ -35,11 +35,11 @@ describe("signed updates in browser mode", () => {
 
     release.editManifest((manifest) => Object.assign(manifest, published));
     expect(await invokeInPage(page, "check_update")).toMatchObject({ version: nextVersion });
-    release.server.stallAfter(100);
+    release.server.holdAfter(100);
     const stalled = await invokeInPage<{ error: string }>(page, "download_and_install_update");
     expect(stalled.error).toMatch(/^The download stalled/);
     expect(readFileSync(release.installedBinary).equals(installed)).toBe(true);
-    release.server.stallAfter(null);
+    release.server.releaseHeld();
   });
 
   it("offers, installs and restarts into the newer signed build", async () => {

@@ -6,11 +6,10 @@ import { chmodSync, copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileS
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { kivoraBinary } from "../harness/index";
-import { makeReleaseKey, signRelease, type ReleaseKey } from "../harness/update-release";
-import { startReleaseHost, type ReleaseHost } from "./release-host";
+import { makeReleaseKey, signRelease, startReleaseServer, type ReleaseKey, type ReleaseServer } from "../harness/update-release";
 
 export interface Releases {
-  host: ReleaseHost;
+  host: ReleaseServer;
   key: ReleaseKey;
   /** What the host needs to check this release host with this key. */
   env: Record<string, string>;
@@ -28,7 +27,7 @@ export async function openReleases(): Promise<Releases> {
   const releaseDir = join(root, "release");
   mkdirSync(releaseDir);
   const key = makeReleaseKey(root);
-  const host = await startReleaseHost(releaseDir);
+  const host = await startReleaseServer(releaseDir);
   const publish = (binary: string, notes?: string) => {
     rmSync(releaseDir, { recursive: true, force: true });
     mkdirSync(releaseDir);

@@ -10,7 +10,7 @@ import { it } from "vitest";
 import { openApp, type App } from "../harness/app";
 import { nextKivoraBinary } from "../harness/update-release";
 import { openReleases } from "./publish";
-import type { ReleaseHost } from "./release-host";
+import type { ReleaseServer } from "../harness/update-release";
 
 const outDir = process.env.KIVORA_SHOTS_DIR ?? "/tmp/kivora-update-shots";
 const kind = process.env.KIVORA_SHOTS_KIND === "chromium" ? "chromium" : "window";
@@ -38,7 +38,7 @@ async function poll(what: string, probe: () => Promise<boolean>): Promise<void> 
   }
 }
 
-async function tour(app: App, releases: ReleaseHost, name: (shot: string) => string): Promise<void> {
+async function tour(app: App, releases: ReleaseServer, name: (shot: string) => string): Promise<void> {
   // Blurred backdrops draw slowly in a window without a GPU: give the page time to settle.
   const shot = async (label: string) => {
     await pause(800);
