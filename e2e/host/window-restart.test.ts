@@ -2,7 +2,7 @@
 // executable anew with its arguments, after the data file's pending writes,
 // with a fresh web view, and answers later launches again.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { readFileSync, rmSync } from "node:fs";
+import { existsSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { desktopRequired } from "../harness/app";
 import { hostEnv, makeDataDir, runKivora } from "../harness/index";
@@ -51,6 +51,8 @@ describe.skipIf(!available.ok)("window restart", () => {
     // instance claimed its socket, has its own.
     await expect.poll(() => webProcesses().filter((p) => before.includes(p)), { timeout: 20_000 }).toEqual([]);
     await expect.poll(() => webProcesses().length, { timeout: 20_000 }).toBeGreaterThan(0);
+    // ...and were collected before the new program started, not left as zombies under it.
+    expect(before.filter((old) => existsSync(`/proc/${old}`))).toEqual([]);
     expect(childProcesses(driver.pid, "kivora")).toEqual([pid]);
     expect(readFileSync(`/proc/${pid}/cmdline`, "utf8")).toBe(cmdline);
     // The restarted instance listens again: a later launch hands over to it.

@@ -273,6 +273,7 @@ int runApplication(const std::string& executable, const std::vector<std::string>
         session->services.reset();
         std::map<std::string, std::string> environment;
         if (session->server) environment[kRestartPortVariable] = std::to_string(session->server->port());
+        updater::endChildProcesses(std::chrono::seconds(1));
         std::cout.flush();
         const std::string error = updater::executeInPlace(session->executable, executable, arguments, environment);
         std::cerr << kRunFailed << ": the restart failed: " << error << std::endl;

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string_view>
+#include <thread>
 
 extern char** environ;
 
@@ -27,6 +30,39 @@ void closeDescriptorsOnExec() {
     }
     for (int fd : open)
         if (const int flags = ::fcntl(fd, F_GETFD); flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+}
+
+namespace {
+
+// The children of every thread of this process, from /proc.
+std::vector<pid_t> childProcesses() {
+    std::vector<pid_t> children;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", error)) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t pid = 0; list >> pid;) children.push_back(pid);
+    }
+    return children;
+}
+
+}  // namespace
+
+void endChildProcesses(std::chrono::milliseconds grace) {
+    std::vector<pid_t> running = childProcesses();
+    for (const pid_t pid : running) ::kill(pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + grace;
+    while (!running.empty()) {
+        std::erase_if(running, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+        if (running.empty()) return;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            for (const pid_t pid : running) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 std::string executeInPlace(const fs::path& executable, const std::string& argv0,

@@ -1,9 +1,16 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "self_restart.hpp"
 
 namespace {
 
@@ -27,6 +34,32 @@ TEST(SelfRestart, ReplacesTheProcessInPlace) {
     EXPECT_EQ(match[3], "no");
     EXPECT_EQ(match[4], "two words");
     EXPECT_EQ(match[5], "restarted");
+}
+
+// Every child is ended and collected: one that leaves on SIGTERM at once, and
+// one that ignores it and is killed once the grace is over.
+TEST(SelfRestart, EndsAndCollectsTheChildProcesses) {
+    const auto child = [](bool ignoreTerm) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (ignoreTerm) ::signal(SIGTERM, SIG_IGN);
+            ::pause();
+            ::_exit(0);
+        }
+        return pid;
+    };
+    const pid_t polite = child(false), stubborn = child(true);
+    ASSERT_GT(polite, 0);
+    ASSERT_GT(stubborn, 0);
+    ::usleep(50'000);  // both children are running their code
+
+    kivora::updater::endChildProcesses(std::chrono::milliseconds(300));
+
+    for (const pid_t pid : {polite, stubborn}) {
+        errno = 0;
+        EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1) << "child " << pid << " was not collected";
+        EXPECT_EQ(errno, ECHILD);
+    }
 }
 
 }  // namespace
