@@ -42,7 +42,7 @@ const NOTES = `
   const dialog = document.querySelector(".whats-new-dialog");
   const text = (el) => el?.textContent.trim() ?? null;
   return {
-    eyebrow: text(dialog.querySelector(".whats-new-eyebrow")),
+    eyebrow: text(dialog.querySelector(".dialog-eyebrow")),
     title: text(dialog.querySelector("h2")),
     date: text(dialog.querySelector("time")),
     groups: [...dialog.querySelectorAll(".whats-new-group")].map((group) => ({

@@ -30,7 +30,7 @@ const DIALOG_VIEW = `
   const text = (el) => el?.textContent.trim() ?? null;
   const bar = dialog.querySelector('[role="progressbar"]');
   return {
-    label: text(dialog.querySelector(".update-eyebrow")),
+    label: text(dialog.querySelector(".dialog-eyebrow")),
     heading: text(dialog.querySelector("h2")),
     notes: text(dialog.querySelector(".update-notes")),
     status: text(dialog.querySelector('[role="status"]')),

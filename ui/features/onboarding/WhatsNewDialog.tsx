@@ -20,8 +20,8 @@ export function WhatsNewDialog({ onClose }: { onClose(): void }) {
     <Dialog label="What's new" onClose={close} className="whats-new-dialog">
       <header className="whats-new-header">
         <div>
-          <div className="whats-new-eyebrow">What's new</div>
-          <h2 className="whats-new-title">{whatsNewHint(entry.version)}</h2>
+          <div className="dialog-eyebrow">What's new</div>
+          <h2 className="dialog-heading">{whatsNewHint(entry.version)}</h2>
           {date && (
             <time className="whats-new-date" dateTime={entry.date}>
               {date}

@@ -31,8 +31,8 @@ export function UpdateDialog({ record, state, onInstall, onDismiss }: UpdateDial
       <div className="update-content" onKeyDown={keepTabInside}>
         <header ref={headerRef} className="update-header">
           <div>
-            <div className="update-eyebrow">{UPDATE_TEXTS.label}</div>
-            <h2 className="update-title">{heading}</h2>
+            <div className="dialog-eyebrow">{UPDATE_TEXTS.label}</div>
+            <h2 className="dialog-heading">{heading}</h2>
           </div>
           {ways.byCross && (
             <IconButton label={UPDATE_TEXTS.close} onClick={onDismiss}>
