@@ -1,5 +1,6 @@
 #include "backup_keeper.hpp"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,9 @@ Instant BackupKeeper::systemNow() {
 
 BackupKeeper::BackupKeeper(fs::path dataDir, Clock clock)
     : dataDir_(std::move(dataDir)), folder_(dataDir_ / kFolderName), clock_(std::move(clock)), lastCopyMs_(kNoCopy) {
+    // Copies and counts read whole documents, at start too: the copying thread
+    // yields the processor to the window and the page, which are starting then.
+    background_.post([] { ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10); });
     std::error_code ignored;
     fs::create_directories(folder_, ignored);
     removeStagedLeftovers(folder_);
