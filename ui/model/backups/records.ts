@@ -1,4 +1,7 @@
 // One automatic copy of the data file as `list_backups` reports it, and how it is shown.
+import { formatTime24 } from "../clock-time";
+import { localDateKey, todayKey, yesterdayKey } from "../dates";
+import { MONTHS_SHORT } from "../stats/format";
 
 export interface BackupRecord {
   /** The copy's file name; what `restore_backup` takes. */
@@ -36,20 +39,15 @@ export function newestRestorable(records: readonly BackupRecord[]): BackupRecord
   return records.find(isRestorable);
 }
 
-const MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"];
-const pad2 = (n: number) => String(n).padStart(2, "0");
-const sameDay = (a: Date, b: Date) =>
-  a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
-
 /** The copy's time in local time: "Today, 16:27", "Yesterday, 09:05" or "3 Dec 2026, 18:40". */
 export function formatBackupTime(iso: string, now: Date = new Date()): string {
   const at = new Date(iso);
   if (Number.isNaN(at.getTime())) return iso;
-  const clock = `${pad2(at.getHours())}:${pad2(at.getMinutes())}`;
-  if (sameDay(at, now)) return `Today, ${clock}`;
-  const yesterday = new Date(now.getFullYear(), now.getMonth(), now.getDate() - 1, 12);
-  if (sameDay(at, yesterday)) return `Yesterday, ${clock}`;
-  return `${at.getDate()} ${MONTHS[at.getMonth()]} ${at.getFullYear()}, ${clock}`;
+  const clock = formatTime24({ hours: at.getHours(), minutes: at.getMinutes() });
+  const day = localDateKey(at);
+  if (day === todayKey(now)) return `Today, ${clock}`;
+  if (day === yesterdayKey(now)) return `Yesterday, ${clock}`;
+  return `${at.getDate()} ${MONTHS_SHORT[at.getMonth()]} ${at.getFullYear()}, ${clock}`;
 }
 
 const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;

@@ -2,6 +2,7 @@
 // entry, its changes grouped by type, its release day, and whether the user has
 // already closed the dialog on it.
 import type { ChangeItem, ChangeLogEntry, ChangeType } from "./change-log";
+import { MONTHS_LONG } from "../stats/format";
 
 /** The change types in display order, with their badge labels. */
 export const CHANGE_TYPES: readonly { type: ChangeType; label: string }[] = [
@@ -61,8 +62,6 @@ export function whatsNewDue(lastSeen: string | null, log: readonly ChangeLogEntr
   return lastSeen === null || (compareVersions(lastSeen, newest.version) ?? -1) <= 0;
 }
 
-const MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November", "December"];
-
 /**
  * A date key written as its calendar day, "21 September 2026". The key names a
  * day, not an instant, so it reads the same in every time zone. Empty when the
@@ -75,5 +74,5 @@ export function formatReleaseDate(key: string): string {
   // Day 0 of the next month is the last day of this one; UTC keeps the local zone out of it.
   const daysInMonth = new Date(Date.UTC(year, month, 0)).getUTCDate();
   if (month < 1 || month > 12 || day < 1 || day > daysInMonth) return "";
-  return `${day} ${MONTHS[month - 1]} ${year}`;
+  return `${day} ${MONTHS_LONG[month - 1]} ${year}`;
 }
