@@ -151,12 +151,11 @@ describe("the dashboard and the statistics of a seeded document", () => {
   });
 
   it("lines the right column up with the due list", async () => {
-    // Entrance animations move the panels; their end leaves the layout alone.
-    await new Promise((done) => setTimeout(done, 1000));
-    const aligned = await readAlignment(app);
-    expect(aligned.columns).toBe(2);
-    expect(aligned.rows).toBe(5);
-    expect(Math.abs(aligned.sideBottom - aligned.duePanelBottom)).toBeLessThanOrEqual(1);
+    // Entrance animations move the panels for a while, longer in a busy window.
+    await expect.poll(async () => {
+      const aligned = await readAlignment(app);
+      return { columns: aligned.columns, rows: aligned.rows, lined: Math.abs(aligned.sideBottom - aligned.duePanelBottom) <= 1 };
+    }, SOON).toEqual({ columns: 2, rows: 5, lined: true });
   });
 
   it.each(RANGES)("shows every figure of the statistics for %s", async (range, label) => {
@@ -313,12 +312,12 @@ describe("the dashboard's empty states", () => {
     const oneDeck = [{ ...DECKS[5]! }, ...nothingDue.slice(0, 2)];
     const app = await openSeeded("chromium", seedDocument(Date.now(), { decks: oneDeck }));
     try {
-      await new Promise((done) => setTimeout(done, 1000));
-      const aligned = await readAlignment(app);
-      expect(aligned.rows).toBe(1);
-      const listFloor = aligned.listTop + 4 * aligned.rowHeight + 3;
-      const tail = aligned.duePanelBottom - aligned.listBottom;
-      expect(Math.abs(aligned.sideBottom - (listFloor + tail))).toBeLessThanOrEqual(1);
+      await expect.poll(async () => {
+        const aligned = await readAlignment(app);
+        const listFloor = aligned.listTop + 4 * aligned.rowHeight + 3;
+        const tail = aligned.duePanelBottom - aligned.listBottom;
+        return { rows: aligned.rows, lined: Math.abs(aligned.sideBottom - (listFloor + tail)) <= 1 };
+      }, SOON).toEqual({ rows: 1, lined: true });
       expect(dayKey(0)).toBe((await readDashboard(app)).calendar.days.find((day) => day.today)?.key);
     } finally {
       await app.close();
