@@ -191,8 +191,13 @@ export class WebDriverSession {
     await request(this.driver.url, "POST", `/session/${this.id}/refresh`, {});
   }
 
-  /** A PNG of the web view. */
+  /**
+   * A PNG of the web view. WebKit answers with the next frame it draws, and a view
+   * painted without compositing draws one only when something on the page changes:
+   * a pixel in a corner flickers (at most 1 % opacity) for the next two seconds.
+   */
   async screenshot(): Promise<Buffer> {
+    await this.execute(NEXT_FRAMES, []);
     const data = (await request(this.driver.url, "GET", `/session/${this.id}/screenshot`)) as string;
     return Buffer.from(data, "base64");
   }
@@ -202,6 +207,18 @@ export class WebDriverSession {
     return request(this.driver.url, "DELETE", `/session/${this.id}`);
   }
 }
+
+const NEXT_FRAMES = `
+  const pixel = document.createElement("div");
+  pixel.style.cssText = "position: fixed; right: 0; bottom: 0; width: 1px; height: 1px; background: currentColor; pointer-events: none; z-index: 2147483647";
+  document.body.append(pixel);
+  let frame = 0;
+  const flicker = () => {
+    pixel.style.opacity = String((frame++ % 2) * 0.01);
+    if (frame < 120) requestAnimationFrame(flicker); else pixel.remove();
+  };
+  requestAnimationFrame(flicker);
+`;
 
 async function request(base: string, method: string, path: string, body?: unknown): Promise<unknown> {
   const response = await fetch(`${base}${path}`, {

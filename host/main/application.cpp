@@ -18,6 +18,7 @@
 #include "app_commands.hpp"
 #include "app_config.hpp"
 #include "backup_keeper.hpp"
+#include "compositing.hpp"
 #include "bridge_server.hpp"
 #include "data_file_service.hpp"
 #include "data_folder.hpp"
@@ -69,6 +70,7 @@ struct Session {
     EventHub events;
     std::unique_ptr<AppAssets> assets;
     std::unique_ptr<MainWindow> window;  // desktop mode only
+    bool backdropBlur = true;            // the page's glass surfaces can blur what lies below
     std::shared_ptr<backups::BackupKeeper> backups;
     std::unique_ptr<CommandDispatcher> commands;
     std::unique_ptr<BridgeServer> server;  // browser mode only
@@ -105,7 +107,9 @@ struct Session {
                 services = std::move(*started);
                 localAddresses = LocalServiceAddresses{services->url(), services->publishableKey()};
             }
-            config.set_value(computeRuntimeConfig(dataDir, token, localAddresses));
+            RuntimeConfig runtime = computeRuntimeConfig(dataDir, token, localAddresses);
+            runtime.backdropBlur = backdropBlur;
+            config.set_value(std::move(runtime));
             assets->get("/index.html");  // decompressed before the page asks for it
         });
         if (preparing->joinable()) return true;
@@ -194,8 +198,11 @@ int runDesktopMode(Session& session, const Options& options) {
         std::cerr << kRunFailed << ": cannot open the display" << std::endl;
         return 1;
     }
-    session.window =
-        std::make_unique<MainWindow>(*session.assets, MainWindow::Options{session.dataDir, options.automation});
+    session.backdropBlur = acceleratedCompositing(compositingChoiceFromEnvironment());
+    session.window = std::make_unique<MainWindow>(
+        *session.assets, MainWindow::Options{.dataDir = session.dataDir,
+                                             .automation = options.automation,
+                                             .acceleratedCompositing = session.backdropBlur});
     MainWindow& window = *session.window;
     session.commands = std::make_unique<CommandDispatcher>(
         applicationCommands(session.events, window.control(), session.updates()),

@@ -16,6 +16,7 @@ nlohmann::json RuntimeConfig::toJson() const {
         {"privacyUrl", privacyUrl},
         {"dataDir", dataDir},
         {"homeDir", homeDir},
+        {"backdropBlur", backdropBlur},
     };
     if (bridgeToken) json["bridgeToken"] = *bridgeToken;
     return json;

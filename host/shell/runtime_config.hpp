@@ -21,6 +21,7 @@ struct RuntimeConfig {
     std::string dataDir;
     std::string homeDir;                     // lets the page show paths under it with "~"
     std::optional<std::string> bridgeToken;  // browser mode only
+    bool backdropBlur = true;                // false when the view cannot draw `backdrop-filter`
 
     nlohmann::json toJson() const;
 };

@@ -16,6 +16,8 @@ export interface KivoraRuntimeConfig {
   homeDir?: string;
   /** Present in browser mode only: the per-run token of the loopback bridge. */
   bridgeToken?: string;
+  /** False in a window that cannot blur what lies below its glass surfaces. */
+  backdropBlur?: boolean;
 }
 
 declare global {

@@ -131,6 +131,8 @@ MainWindow::MainWindow(AppAssets& assets, Options options) : assets_(assets) {
     webkit_settings_set_enable_mediasource(settings.get(), FALSE);
     webkit_settings_set_enable_media_stream(settings.get(), FALSE);
     webkit_settings_set_enable_webrtc(settings.get(), FALSE);
+    if (!options.acceleratedCompositing)
+        webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
                                          content_, "settings", settings.get(), "is-controlled-by-automation",

@@ -31,6 +31,7 @@ public:
     struct Options {
         std::filesystem::path dataDir;  // the web view's storage lives below it
         bool automation = false;        // allow WebDriver to drive the view
+        bool acceleratedCompositing = true;
     };
 
     MainWindow(AppAssets& assets, Options options);
