@@ -93,3 +93,26 @@ describe.skipIf(!windowAvailable)("the window shows what browser mode shows", ()
     await expect.poll(() => window.errors().join("\n"), { timeout: 10_000 }).toMatch(/parity-probe console[\s\S]*parity-probe uncaught/);
   });
 });
+
+// Without a GPU the window paints without compositing, which draws no backdrop
+// blur: the page is told so and gives its glass a nearly opaque look instead.
+describe.skipIf(!windowAvailable)("glass in a window that cannot blur", () => {
+  const GLASS = `
+    const root = document.documentElement;
+    return { blur: root.dataset.blur ?? null, told: window.__KIVORA__.backdropBlur,
+             glass: getComputedStyle(root).getPropertyValue("--glass-bg").trim() };
+  `;
+
+  it.each([
+    ["off", { blur: "off", told: false, glass: "#141414f5" }],
+    ["on", { blur: null, told: true, glass: "#141414d9" }],
+  ])("with compositing %s", async (compositing, expected) => {
+    const app = await openApp("window", { env: { KIVORA_COMPOSITING: compositing } });
+    try {
+      await app.waitForScreen("screen-auth");
+      expect(await app.evaluate(GLASS)).toEqual(expected);
+    } finally {
+      await app.close();
+    }
+  });
+});
