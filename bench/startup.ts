@@ -226,7 +226,12 @@ it("start-up and memory", async () => {
       return plain;
     };
     const floor: Case = { name: "floor: first paint", program: [floorBinary], env: env(), finish: ["--until", "background"] };
-    const builds = [{ label: "Kivora", binary: kivoraBinary() }];
+    // This build as it starts on this machine, and forced to composite with OpenGL
+    // (the way it starts where a GPU is present), next to any earlier builds.
+    const builds: { label: string; binary: string; extra?: Record<string, string> }[] = [
+      { label: "Kivora", binary: kivoraBinary() },
+      { label: "Kivora, compositing on", binary: kivoraBinary(), extra: { KIVORA_COMPOSITING: "on" } },
+    ];
     for (const binary of baselineBinaries) builds.push({ label: basename(binary), binary });
     const cases: Case[] = [];
     for (const [what, dataDir] of [
@@ -234,7 +239,8 @@ it("start-up and memory", async () => {
       ["home, 5,000 cards", folders.five],
       ["home, 50,000 cards", folders.fifty],
     ] as const) {
-      for (const build of builds) cases.push({ name: `${build.label}: ${what}`, program: [build.binary], env: env(dataDir), finish: [], dataDir });
+      for (const build of builds)
+        cases.push({ name: `${build.label}: ${what}`, program: [build.binary], env: { ...env(dataDir), ...build.extra }, finish: [], dataDir });
     }
 
     if (process.env.KIVORA_BENCH_PHASES_ONLY) {
@@ -314,11 +320,10 @@ it("start-up and memory", async () => {
     // Where the time goes: the page's own timeline, launched through WebDriver (which
     // adds its own start), so only the steps' order and spacing are meant to be read.
     const phases: Record<string, Record<string, string>> = {};
-    for (const one of cases.filter((c) => c.program[0] === kivoraBinary())) phases[one.name] = await pagePhases(display.name, one.dataDir!, 3);
+    for (const one of cases.filter((c) => c.name.startsWith("Kivora: "))) phases[one.name] = await pagePhases(display.name, one.dataDir!, 3);
     console.log("where the time goes: seconds since launch through WebDriver, median of 3:");
     console.table(phases);
     writeFileSync(join(buildDir, "bench-startup.json"), JSON.stringify({ ...figures, phases }, null, 2));
-    writeFileSync(join(buildDir, "bench-startup.json"), JSON.stringify(figures, null, 2));
   } finally {
     await display.stop();
     for (const dir of [work, ...Object.values(folders)]) rmSync(dir, { recursive: true, force: true });
