@@ -31,6 +31,8 @@ export function onUpdaterProgress(handler: (payload: unknown) => void): Unlisten
 }
 
 const RESTART_POLL_MS = 400;
+/** Far longer than a restart takes (well under a second), even on a loaded machine. */
+export const RESTART_GIVE_UP_MS = 60_000;
 
 /** The bridge token the served entry document carries, or undefined. */
 function servedToken(html: string): string | undefined {
@@ -40,20 +42,26 @@ function servedToken(html: string): string | undefined {
 /**
  * In browser mode the page outlives the host that served it: the restarted
  * host serves at the same address with a new bridge token. Loads the page
- * afresh once it does. The window needs nothing: the new process opens its own.
+ * afresh once it does, and rejects when no new host has answered in time (the
+ * new version did not start), so the page does not wait for ever. The window
+ * needs nothing: the new process opens its own.
  */
-export function reloadWhenRestarted(): void {
+export function reloadWhenRestarted(): Promise<void> {
   const token = runtimeConfig()?.bridgeToken;
-  if (isDesktopWindow() || token === undefined) return;
-  const poll = async () => {
-    try {
-      const response = await fetch("/", { cache: "no-store" });
-      const served = servedToken(await response.text());
-      if (response.ok && served !== undefined && served !== token) return window.location.reload();
-    } catch {
-      // Not serving yet: the new process is starting.
-    }
+  if (isDesktopWindow() || token === undefined) return Promise.resolve();
+  const deadline = Date.now() + RESTART_GIVE_UP_MS;
+  return new Promise((_, reject) => {
+    const poll = async () => {
+      try {
+        const response = await fetch("/", { cache: "no-store" });
+        const served = servedToken(await response.text());
+        if (response.ok && served !== undefined && served !== token) return window.location.reload();
+      } catch {
+        // Not serving yet: the new process is starting.
+      }
+      if (Date.now() >= deadline) return reject(new Error("Kivora did not start again after installing the update. Start it again to use the new version."));
+      setTimeout(() => void poll(), RESTART_POLL_MS);
+    };
     setTimeout(() => void poll(), RESTART_POLL_MS);
-  };
-  setTimeout(() => void poll(), RESTART_POLL_MS);
+  });
 }

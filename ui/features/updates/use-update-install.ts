@@ -30,7 +30,7 @@ export function useUpdateInstall(): [UpdateDialogState, () => void] {
         // its frame in this page is sent first.
         await useAppStore.getState().settleSaves();
         await restartApp();
-        reloadWhenRestarted();
+        await reloadWhenRestarted();
       } catch (error) {
         stopListening.current?.();
         stopListening.current = undefined;
