@@ -221,7 +221,7 @@ it("start-up and memory", async () => {
   try {
     const env = (dataDir?: string) => {
       if (dataDir) return hostEnv(dataDir, { DISPLAY: display.name });
-      const plain = { ...process.env, DISPLAY: display.name };
+      const plain: NodeJS.ProcessEnv = { ...process.env, DISPLAY: display.name };
       delete plain.WAYLAND_DISPLAY;
       return plain;
     };

@@ -5,7 +5,7 @@
 import { rmSync } from "node:fs";
 import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
-import type { Browser, Page } from "playwright-core";
+import type { Browser, ElementHandle, Page } from "playwright-core";
 import { hostEnv, launchChromium, makeDataDir, startKivora, type KivoraServer } from "./index";
 import { outboxSnapshot, waitForSignUpCode } from "./outbox";
 import { MARK_RELEASE_NOTES_SEEN, type SignUpOptions, type TestAccount } from "./sign-up";
@@ -144,7 +144,7 @@ async function openInChromium(dataDir: string, options: OpenAppOptions, cleanup:
     const expression = (body: string, args: unknown[]) => `(function () {${body}}).apply(null, ${JSON.stringify(args)})`;
     const evaluate = <T>(body: string, ...args: unknown[]) => page.evaluate(expression(body, args)) as Promise<T>;
     const element = (target: Target) =>
-      poll(`element ${describeTarget(target)}`, async () => (await page.evaluateHandle(expression(FIND, [target]))).asElement());
+      poll<ElementHandle>(`element ${describeTarget(target)}`, async () => (await page.evaluateHandle(expression(FIND, [target]))).asElement());
     const opened = browser;
     return {
       kind: "chromium",
@@ -211,14 +211,14 @@ async function openInWindow(dataDir: string, options: OpenAppOptions, cleanup: (
     return {
       kind: "window",
       dataDir,
-      click: async (target) => session.clickElement(await element(target)),
+      click: async (target) => void (await session.clickElement(await element(target))),
       fill: async (target, text) => {
         const field = await element(target);
         await session.clearElement(field);
         await session.sendKeysToElement(field, text);
       },
-      type: (text) => session.keys([...text].map((key) => [key])),
-      press: (chord) => session.keys([chord.split("+").map((key) => KEYS[key] ?? key)]),
+      type: async (text) => void (await session.keys([...text].map((key) => [key]))),
+      press: async (chord) => void (await session.keys([chord.split("+").map((key) => KEYS[key] ?? key)])),
       evaluate,
       waitForScreen: async (id) => void (await poll(`screen ${id}`, () => evaluate<boolean>(screenScript, id))),
       waitForToast: async (text) => void (await poll(`toast ${text}`, () => evaluate<boolean>(toastScript, text))),

@@ -14,7 +14,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { appKinds, desktopRequired, openApp, signUp, skipOnboarding, type App } from "../harness/app";
 import { childProcesses, desktopTestsAvailable, startWebDriver, startXvfb, WebDriverSession } from "../harness/desktop";
 import { NEWEST_RELEASE, TEST_ACCOUNT } from "../harness/sign-up";
-import { hostEnv, invokeInPage, kivoraBinary, kivoraVersion, openKivora, type KivoraPage } from "../harness/index";
+import { hostEnv, invokeInPage, kivoraBinary, openKivora, type KivoraPage } from "../harness/index";
 import { nextKivoraBinary, nextVersion } from "../harness/update-release";
 import { seedCard, seedDeck, seedDocument } from "../decks/seed";
 import { openReleases, type Releases } from "./publish";
