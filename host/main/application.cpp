@@ -34,6 +34,7 @@
 #include "options.hpp"
 #include "self_restart.hpp"
 #include "single_instance.hpp"
+#include "staged_executable.hpp"
 #include "version.hpp"
 
 namespace kivora {
@@ -256,6 +257,7 @@ int runApplication(const std::string& executable, const std::vector<std::string>
         return 1;
     }
     datafile::removeStaleTemporaryFiles(session->dataDir);
+    updater::StagedExecutable::removeAbandoned(session->executable);
     session->backups = std::make_shared<backups::BackupKeeper>(session->dataDir);
     session->backups->backUpAtStart();
     // An address given to this first launch waits until the page listens for it.

@@ -20,7 +20,25 @@ namespace {
 
 std::string systemError(const std::string& what, int error) { return what + ": " + std::strerror(error) + "."; }
 
+constexpr std::string_view kRandomPart = "XXXXXX";
+
+std::string stagedPrefix(const fs::path& target) { return "." + target.filename().string() + ".update-"; }
+
 }  // namespace
+
+void StagedExecutable::removeAbandoned(const fs::path& target, std::chrono::seconds quietFor) {
+    const std::string prefix = stagedPrefix(target);
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code error;
+    for (fs::directory_iterator it(target.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || name.size() != prefix.size() + kRandomPart.size()) continue;
+        std::error_code ignored;
+        if (it->is_symlink(ignored) || !it->is_regular_file(ignored)) continue;
+        const auto written = it->last_write_time(ignored);
+        if (!ignored && now - written >= quietFor) fs::remove(it->path(), ignored);
+    }
+}
 
 StagedExecutable::StagedExecutable(fs::path target, fs::path path, UniqueFd fd)
     : target_(std::move(target)), path_(std::move(path)), fd_(std::move(fd)) {}
@@ -40,7 +58,7 @@ Outcome<StagedExecutable> StagedExecutable::create(const fs::path& target) {
     if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return Failure("The running Kivora executable cannot be found at " + target.string() + ".");
     const fs::path folder = target.parent_path();
-    std::string pattern = (folder / ("." + target.filename().string() + ".update-XXXXXX")).string();
+    std::string pattern = (folder / (stagedPrefix(target) + std::string(kRandomPart))).string();
     UniqueFd fd{::mkostemp(pattern.data(), O_CLOEXEC)};
     if (!fd) {
         const int error = errno;

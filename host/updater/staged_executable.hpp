@@ -4,6 +4,7 @@
 // `commit` succeeds the running executable is untouched; a staged file that is
 // never committed is removed.
 
+#include <chrono>
 #include <filesystem>
 
 #include "outcome.hpp"
@@ -27,6 +28,12 @@ public:
 
     // Makes the file executable, syncs it and renames it over the target.
     Outcome<bool> commit();
+
+    // Removes staged files a killed process left beside `target`. A download in
+    // progress writes at least every stall period (30 s), so a file unchanged
+    // for `quietFor` belongs to no running download.
+    static void removeAbandoned(const std::filesystem::path& target,
+                                std::chrono::seconds quietFor = std::chrono::hours(1));
 
 private:
     StagedExecutable(std::filesystem::path target, std::filesystem::path path, UniqueFd fd);

@@ -2,10 +2,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -307,6 +309,35 @@ TEST(StagedExecutable, AFolderThatIsNotWritableSendsToThePackageManager) {
     EXPECT_NE(message.find("package manager"), std::string::npos) << message;
     EXPECT_EQ(fileText(executable), kOldBuild);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+// A download killed part way leaves its staged file behind; the next start
+// removes it once it has been left alone, and nothing else beside the executable.
+TEST(StagedExecutable, FilesLeftByAKilledDownloadAreRemovedOnceQuiet) {
+    TempFolder folder;
+    const fs::path executable = folder.path() / "kivora";
+    std::ofstream(executable) << kOldBuild;
+    const auto hoursAgo = [](int hours) { return fs::file_time_type::clock::now() - std::chrono::hours(hours); };
+    const std::map<std::string, fs::file_time_type> files{
+        {".kivora.update-a1B2c3", hoursAgo(2)},   // abandoned
+        {".kivora.update-d4E5f6", hoursAgo(0)},   // another instance is downloading into it
+        {".kivora.update-notmine", hoursAgo(2)},  // not a name this program makes
+        {".other.update-a1B2c3", hoursAgo(2)},
+        {"notes.txt", hoursAgo(2)},
+    };
+    for (const auto& [name, written] : files) {
+        std::ofstream(folder.path() / name) << "partial";
+        fs::last_write_time(folder.path() / name, written);
+    }
+    fs::create_directory_symlink(folder.path(), folder.path() / ".kivora.update-link01");
+
+    StagedExecutable::removeAbandoned(executable);
+
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.path())) left.push_back(entry.path().filename().string());
+    std::ranges::sort(left);
+    EXPECT_EQ(left, (std::vector<std::string>{".kivora.update-d4E5f6", ".kivora.update-link01", ".kivora.update-notmine",
+                                              ".other.update-a1B2c3", "kivora", "notes.txt"}));
 }
 
 }  // namespace
