@@ -96,6 +96,18 @@ const FIND = `
   return found.find(visible) ?? null;
 `;
 
+/**
+ * FIND, but only once no finite animation moves the element or a box around it:
+ * WebDriver clicks where the element was when asked, so an element still rising
+ * into place would be missed. (Playwright waits for this by itself.)
+ */
+const FIND_SETTLED = `
+  const el = (() => { ${FIND} })();
+  const moving = el && document.getAnimations().some((animation) => animation.playState === "running"
+    && animation.effect?.getTiming().iterations !== Infinity && animation.effect?.target?.contains(el));
+  return moving ? null : el;
+`;
+
 function describeTarget(target: Target): string {
   return JSON.stringify(target);
 }
@@ -211,7 +223,8 @@ async function openInWindow(dataDir: string, options: OpenAppOptions, cleanup: (
     return {
       kind: "window",
       dataDir,
-      click: async (target) => void (await session.clickElement(await element(target))),
+      click: async (target) =>
+        void (await session.clickElement(await poll(`element ${describeTarget(target)} at rest`, () => session.findByScript(FIND_SETTLED, [target])))),
       fill: async (target, text) => {
         const field = await element(target);
         await session.clearElement(field);
