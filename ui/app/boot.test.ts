@@ -1,19 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createAppStore } from "../store/store";
-import { FakeHost, MapStorage } from "../store/test-support";
+import { type FakeHost, installFakes } from "../store/test-support";
 import { boot } from "./boot";
 
-const host = vi.hoisted(() => ({ current: null as unknown as { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> } }));
-vi.mock("../platform/native", () => ({
-  invoke: (command: string, args?: Record<string, unknown>) => host.current.invoke(command, args),
-}));
+vi.mock("../platform/native", async () => (await import("../store/test-support")).fakeNative);
 
 let fake: FakeHost;
 
 beforeEach(() => {
-  fake = new FakeHost();
-  host.current = fake;
-  vi.stubGlobal("localStorage", new MapStorage());
+  fake = installFakes().host;
 });
 
 afterEach(() => {

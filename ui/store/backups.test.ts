@@ -3,18 +3,13 @@
 // user chose what to do with it.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createAppStore } from "./store";
-import { FakeHost, MapStorage } from "./test-support";
+import { type FakeHost, installFakes } from "./test-support";
 
-const host = vi.hoisted(() => ({ current: null as unknown as { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> } }));
-vi.mock("../platform/native", () => ({
-  invoke: (command: string, args?: Record<string, unknown>) => host.current.invoke(command, args),
-}));
+vi.mock("../platform/native", async () => (await import("./test-support")).fakeNative);
 
 let fake: FakeHost;
 beforeEach(() => {
-  fake = new FakeHost();
-  host.current = fake;
-  vi.stubGlobal("localStorage", new MapStorage());
+  fake = installFakes().host;
 });
 afterEach(() => {
   vi.unstubAllGlobals();

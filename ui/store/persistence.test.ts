@@ -2,20 +2,15 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { freshAppData } from "../model/defaults";
 import { afterNextPaint, createPersistence, type Scheduler } from "./persistence";
 import { createAppStore } from "./store";
-import { FakeHost, MapStorage } from "./test-support";
+import { FakeHost, installFakes } from "./test-support";
 import type { AppData } from "../model/types";
 
-const host = vi.hoisted(() => ({ current: null as unknown as { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> } }));
-vi.mock("../platform/native", () => ({
-  invoke: (command: string, args?: Record<string, unknown>) => host.current.invoke(command, args),
-}));
+vi.mock("../platform/native", async () => (await import("./test-support")).fakeNative);
 
 let fake: FakeHost;
 
 beforeEach(() => {
-  fake = new FakeHost();
-  host.current = fake;
-  vi.stubGlobal("localStorage", new MapStorage());
+  fake = installFakes().host;
 });
 
 afterEach(() => {

@@ -2,13 +2,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { todayKey, yesterdayKey } from "../model/dates";
 import { MIGRATION_DEFERRED_MESSAGE } from "./load";
 import { createAppStore, findDeck } from "./store";
-import { FakeHost, MapStorage } from "./test-support";
+import { type FakeHost, type MapStorage, installFakes } from "./test-support";
 import type { AppData } from "../model/types";
 
-const host = vi.hoisted(() => ({ current: null as unknown as { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> } }));
-vi.mock("../platform/native", () => ({
-  invoke: (command: string, args?: Record<string, unknown>) => host.current.invoke(command, args),
-}));
+vi.mock("../platform/native", async () => (await import("./test-support")).fakeNative);
 
 // A fixed local noon keeps today and yesterday away from midnight.
 const NOW = new Date(2026, 2, 18, 12, 0, 0);
@@ -20,10 +17,7 @@ let storage: MapStorage;
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ["Date"] });
   vi.setSystemTime(NOW);
-  fake = new FakeHost();
-  host.current = fake;
-  storage = new MapStorage();
-  vi.stubGlobal("localStorage", storage);
+  ({ host: fake, storage } = installFakes());
 });
 
 afterEach(() => {

@@ -6,19 +6,14 @@ import { createSession } from "../model/study/session";
 import type { AppData, StudySession } from "../model/types";
 import { LOCAL_KEYS } from "../platform/local-storage";
 import { createAppStore } from "./store";
-import { FakeHost, MapStorage } from "./test-support";
+import { type MapStorage, installFakes } from "./test-support";
 
-const host = vi.hoisted(() => ({ current: null as unknown as { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> } }));
-vi.mock("../platform/native", () => ({
-  invoke: (command: string, args?: Record<string, unknown>) => host.current.invoke(command, args),
-}));
+vi.mock("../platform/native", async () => (await import("./test-support")).fakeNative);
 
 let storage: MapStorage;
 
 beforeEach(() => {
-  host.current = new FakeHost();
-  storage = new MapStorage();
-  vi.stubGlobal("localStorage", storage);
+  ({ storage } = installFakes());
 });
 
 afterEach(() => {

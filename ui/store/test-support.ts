@@ -1,5 +1,8 @@
 // Test doubles for the store's two outside dependencies: the native host's
-// data file commands and the web view's local storage.
+// data file commands and the web view's local storage. A test file routes the
+// bridge to the fake with
+//   vi.mock("../platform/native", async () => (await import("./test-support")).fakeNative);
+// and calls `installFakes` before each test.
 import { vi } from "vitest";
 
 /** A Storage backed by a Map. */
@@ -125,4 +128,19 @@ export class FakeHost {
         return new Error(`unknown command ${command}`);
     }
   }
+}
+
+let activeHost: FakeHost | null = null;
+
+/** The bridge module's `invoke`, answered by the host of the running test. */
+export const fakeNative = {
+  invoke: (command: string, args?: Record<string, unknown>) => activeHost!.invoke(command, args),
+};
+
+/** A fresh host behind the bridge and an empty local storage (undone by `vi.unstubAllGlobals`). */
+export function installFakes(): { host: FakeHost; storage: MapStorage } {
+  activeHost = new FakeHost();
+  const storage = new MapStorage();
+  vi.stubGlobal("localStorage", storage);
+  return { host: activeHost, storage };
 }
