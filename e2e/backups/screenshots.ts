@@ -8,11 +8,10 @@ import { it } from "vitest";
 import { openApp, signUp, type App } from "../harness/app";
 import { TEST_ACCOUNT } from "../harness/sign-up";
 import { documentWith, prepareFolder } from "./fixtures";
+import { pause, touring } from "../harness/tour";
 
 const outDir = process.env.KIVORA_SHOTS_DIR ?? "/tmp/kivora-backups-shots";
 const kind = process.env.KIVORA_SHOTS_KIND === "chromium" ? "chromium" : "window";
-
-const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 async function tour(app: App, theme: string): Promise<void> {
   const shot = async (name: string) => {
@@ -52,11 +51,8 @@ it("backups screenshots", async () => {
     ]);
     const app = await openApp(kind, { dataDir: folder.dataDir });
     try {
-      await tour(app, theme);
+      await touring(app, () => tour(app, theme));
     } finally {
-      const errors = app.errors();
-      if (errors.length) console.log(errors.join("\n"));
-      await app.close();
       rmSync(folder.dataDir, { recursive: true, force: true });
     }
   }

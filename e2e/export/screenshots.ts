@@ -12,11 +12,10 @@ import { openApp, signUp, type App } from "../harness/app";
 import { TEST_ACCOUNT } from "../harness/sign-up";
 import { seedDeck } from "../decks/seed";
 import { anatomy, pharmacology } from "./seed";
+import { pause, touring } from "../harness/tour";
 
 const outDir = process.env.KIVORA_SHOTS_DIR ?? "/tmp/kivora-export-shots";
 const kind = process.env.KIVORA_SHOTS_KIND === "chromium" ? "chromium" : "window";
-
-const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 async function tour(app: App, theme: string): Promise<void> {
   const shot = async (name: string) => {
@@ -54,13 +53,7 @@ it("export screenshots", async () => {
     for (const theme of ["dark", "light"]) {
       const decks = [pharmacology(), anatomy(), seedDeck("Advanced Cardiovascular Pharmacology and Therapy")];
       const app = await openApp(kind, { data: { decks, settings: { theme, hasCompletedOnboarding: true }, stats: {} }, env: { KIVORA_DOWNLOAD_DIR: downloads } });
-      try {
-        await tour(app, theme);
-      } finally {
-        const errors = app.errors();
-        if (errors.length) console.log(errors.join("\n"));
-        await app.close();
-      }
+      await touring(app, () => tour(app, theme));
     }
   } finally {
     rmSync(downloads, { recursive: true, force: true });

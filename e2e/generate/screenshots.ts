@@ -11,11 +11,10 @@ import { openApp, signUp, type App } from "../harness/app";
 import { TEST_ACCOUNT } from "../harness/sign-up";
 import { seedCard, seedDeck } from "../decks/seed";
 import { CELL_NOTES, CHATTER, CODE_NOTES, chooseTarget, choosePdf, generate, openCreate, pasteNotes } from "./drive";
+import { pause, touring } from "../harness/tour";
 
 const outDir = process.env.KIVORA_SHOTS_DIR ?? "/tmp/kivora-generate-shots";
 const kind = process.env.KIVORA_SHOTS_KIND === "chromium" ? "chromium" : "window";
-
-const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 /** Holds the next generation requests back for `ms`, so the generating panel can be seen. */
 const holdRequests = (app: App, ms: number) =>
@@ -99,12 +98,6 @@ it("create screen screenshots", async () => {
         stats: {},
       },
     });
-    try {
-      await tour(app, theme);
-    } finally {
-      const errors = app.errors();
-      if (errors.length) console.log(errors.join("\n"));
-      await app.close();
-    }
+    await touring(app, () => tour(app, theme));
   }
 });

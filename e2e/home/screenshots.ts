@@ -11,6 +11,7 @@ import { openApp, signUp, type App } from "../harness/app";
 import { openKivora } from "../harness/index";
 import { signUpInPage, TEST_ACCOUNT } from "../harness/sign-up";
 import { seedDocument } from "./seed";
+import { pause, touring } from "../harness/tour";
 
 const outDir = process.env.KIVORA_SHOTS_DIR ?? "/tmp/kivora-home-shots";
 const kind = process.env.KIVORA_SHOTS_KIND === "chromium" ? "chromium" : "window";
@@ -20,8 +21,6 @@ const RANGES = [
   ["1y", "1 year"],
   ["all", "All"],
 ] as const;
-
-const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 /** Waits until every transition and entrance animation has ended (the flame's endless pulse aside). */
 const SETTLED = `return document.getAnimations().every((a) => a.playState !== "running" || a.effect?.getTiming().iterations === Infinity);`;
@@ -58,13 +57,7 @@ it("home and statistics screenshots", async () => {
   mkdirSync(outDir, { recursive: true });
   for (const theme of ["dark", "light"]) {
     const app = await openApp(kind, { data: seedDocument(Date.now(), { settings: { theme } }) });
-    try {
-      await tour(app, theme);
-    } finally {
-      const errors = app.errors();
-      if (errors.length) console.log(errors.join("\n"));
-      await app.close();
-    }
+    await touring(app, () => tour(app, theme));
   }
 
   // A small window, and a first day with no decks yet, in browser mode.

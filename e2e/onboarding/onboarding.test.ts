@@ -10,6 +10,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { appKinds, openApp, signUp, type App } from "../harness/app";
 import { NEWEST_RELEASE, TEST_ACCOUNT } from "../harness/sign-up";
 import { seedDeck } from "../decks/seed";
+import { pause } from "../harness/tour";
 
 const ONBOARDING = ".onboarding-dialog";
 const WHATS_NEW = ".whats-new-dialog";
@@ -17,8 +18,6 @@ const WHATS_NEW = ".whats-new-dialog";
 const stored = async (app: App) => JSON.parse(await readFile(join(app.dataDir, "kivora-data.json"), "utf8")) as { settings: Record<string, unknown> };
 const isOpen = (app: App, css: string) => app.evaluate<boolean>(`return document.querySelector(arguments[0]) !== null;`, css);
 const lastSeen = (app: App) => app.evaluate<string | null>(`return localStorage.getItem("kivora-last-seen-version");`);
-const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
-
 /** The introduction's step as the user sees it: its heading and which dot is current. */
 const STEP = `
   const dialog = document.querySelector(".onboarding-dialog");

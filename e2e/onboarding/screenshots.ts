@@ -9,11 +9,10 @@ import { join } from "node:path";
 import { it } from "vitest";
 import { openApp, signUp, type App } from "../harness/app";
 import { TEST_ACCOUNT } from "../harness/sign-up";
+import { pause, touring } from "../harness/tour";
 
 const outDir = process.env.KIVORA_SHOTS_DIR ?? "/tmp/kivora-onboarding-shots";
 const kind = process.env.KIVORA_SHOTS_KIND === "chromium" ? "chromium" : "window";
-
-const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 /** Resolves once the page has drawn a few frames with no step of the introduction still sliding. */
 const SETTLED = `
@@ -52,12 +51,6 @@ it("onboarding screenshots", async () => {
   mkdirSync(outDir, { recursive: true });
   for (const theme of ["dark", "light"]) {
     const app = await openApp(kind, { data: { decks: [], settings: { theme }, stats: {} } });
-    try {
-      await tour(app, theme);
-    } finally {
-      const errors = app.errors();
-      if (errors.length) console.log(errors.join("\n"));
-      await app.close();
-    }
+    await touring(app, () => tour(app, theme));
   }
 });

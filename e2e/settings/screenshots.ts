@@ -9,11 +9,11 @@ import { it } from "vitest";
 import { openApp, signUp, type App } from "../harness/app";
 import { TEST_ACCOUNT } from "../harness/sign-up";
 import { seededDocument } from "./settings-page";
+import { pause, touring } from "../harness/tour";
 
 const outDir = process.env.KIVORA_SHOTS_DIR ?? "/tmp/kivora-settings-shots";
 const kind = process.env.KIVORA_SHOTS_KIND === "chromium" ? "chromium" : "window";
 
-const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 const scrollTo = (app: App, top: number) =>
   app.evaluate(`document.querySelector('[data-screen="screen-settings"]').scrollTop = arguments[0]; return true;`, top);
 
@@ -43,12 +43,6 @@ it("settings screenshots", async () => {
     const app = await openApp(kind, {
       data: seededDocument({ theme, notifications: true, notificationTime: "21:30", speedRoundSpeed: 75 }, { stats: { totalReviewed: 1284 } }),
     });
-    try {
-      await tour(app, theme);
-    } finally {
-      const errors = app.errors();
-      if (errors.length) console.log(errors.join("\n"));
-      await app.close();
-    }
+    await touring(app, () => tour(app, theme));
   }
 });

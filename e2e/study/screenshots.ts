@@ -9,6 +9,7 @@ import { it } from "vitest";
 import { openApp, signUp, type App } from "../harness/app";
 import { TEST_ACCOUNT } from "../harness/sign-up";
 import { seedCard, seedDeck } from "../decks/seed";
+import { pause, touring } from "../harness/tour";
 
 const outDir = process.env.KIVORA_SHOTS_DIR ?? "/tmp/kivora-study-shots";
 const kind = process.env.KIVORA_SHOTS_KIND === "chromium" ? "chromium" : "window";
@@ -24,8 +25,6 @@ function tourDeck() {
     seedCard({ front: String.raw`Rate of diffusion: \(J = -D\,\frac{dC}{dx}\)`, back: "Fick's first law" }),
   ]);
 }
-
-const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 async function tour(app: App, theme: string): Promise<void> {
   const shot = async (name: string) => {
@@ -113,12 +112,6 @@ it("study screenshots", async () => {
     const app = await openApp(kind, {
       data: { decks: [tourDeck()], settings: { theme, hasCompletedOnboarding: true, soundEffects: false, speedRoundSpeed: 5 }, stats: {} },
     });
-    try {
-      await tour(app, theme);
-    } finally {
-      const errors = app.errors();
-      if (errors.length) console.log(errors.join("\n"));
-      await app.close();
-    }
+    await touring(app, () => tour(app, theme));
   }
 });

@@ -11,11 +11,10 @@ import { openApp, signUp, type App } from "../harness/app";
 import { TEST_ACCOUNT } from "../harness/sign-up";
 import { seedCard, seedDeck } from "../decks/seed";
 import { fileShelf } from "./files";
+import { pause, touring } from "../harness/tour";
 
 const outDir = process.env.KIVORA_SHOTS_DIR ?? "/tmp/kivora-import-shots";
 const kind = process.env.KIVORA_SHOTS_KIND === "chromium" ? "chromium" : "window";
-
-const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 /** A drag event as the window delivers it, at a point inside the drop zone or beside it. */
 const emitDrag = (app: App, event: string, inside: boolean, path?: string) =>
@@ -79,13 +78,7 @@ it("import screenshots", async () => {
         data: { decks, settings: { theme, hasCompletedOnboarding: true }, stats: {} },
         env: { KIVORA_PICK_FILE: shelf.chosen },
       });
-      try {
-        await tour(app, theme, files);
-      } finally {
-        const errors = app.errors();
-        if (errors.length) console.log(errors.join("\n"));
-        await app.close();
-      }
+      await touring(app, () => tour(app, theme, files));
     }
   } finally {
     shelf.remove();

@@ -11,6 +11,7 @@ import { openApp, type App } from "../harness/app";
 import { nextKivoraBinary } from "../harness/update-release";
 import { openReleases } from "./publish";
 import type { ReleaseServer } from "../harness/update-release";
+import { pause, touring } from "../harness/tour";
 
 const outDir = process.env.KIVORA_SHOTS_DIR ?? "/tmp/kivora-update-shots";
 const kind = process.env.KIVORA_SHOTS_KIND === "chromium" ? "chromium" : "window";
@@ -21,8 +22,6 @@ const NOTES = [
   "The statistics screen draws faster with large collections.",
   "Fixed: the daily reminder could fire twice after waking from sleep.",
 ].join("\n");
-
-const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 /** Resolves after the page has drawn a few frames. */
 const FRAMES = `
@@ -78,13 +77,7 @@ it("update dialog screenshots", async () => {
         data: { decks: [], settings: { theme, hasCompletedOnboarding: true }, stats: {} },
         env: releases.env,
       });
-      try {
-        await tour(app, releases.host, (label) => `${theme}-${label}.png`);
-      } finally {
-        const errors = app.errors();
-        if (errors.length) console.log(errors.join("\n"));
-        await app.close();
-      }
+      await touring(app, () => tour(app, releases.host, (label) => `${theme}-${label}.png`));
     }
   } finally {
     await releases.close();

@@ -18,9 +18,9 @@ import { hostEnv, invokeInPage, kivoraBinary, openKivora, type KivoraPage } from
 import { nextKivoraBinary, nextVersion } from "../harness/update-release";
 import { seedCard, seedDeck, seedDocument } from "../decks/seed";
 import { openReleases, type Releases } from "./publish";
+import { pause } from "../harness/tour";
 
 const WAIT = { timeout: 20_000 };
-const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 const sha256 = (path: string) => createHash("sha256").update(readFileSync(path)).digest("hex");
 
 /** The dialog as shown: its label, heading, body text, progress and buttons; null when closed. */
